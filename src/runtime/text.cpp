@@ -1,0 +1,101 @@
+#include "runtime/text.h"
+
+#include <algorithm>
+
+#include "runtime/exception.h"
+#include "runtime/upper_case_table.h"
+#include "runtime/utf.h"
+
+namespace tazmir {
+namespace {
+
+template <class Char>
+bool IsTrimmed(Char c) {
+  return static_cast<std::make_unsigned_t<Char>>(c) <= ' ';
+}
+
+template <class View>
+View WithoutLeading(View text) {
+  while (!text.empty() && IsTrimmed(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+template <class View>
+View WithoutTrailing(View text) {
+  while (!text.empty() && IsTrimmed(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+template <class Char>
+std::basic_string<Char> UpperCased(std::basic_string_view<Char> text) {
+  std::basic_string<Char> result;
+  result.reserve(text.size());
+  while (!text.empty()) {
+    const TCodePoint next = FirstCodePoint(text);
+    if (next.valid) {
+      AppendCodePoint(result, UnicodeUpCase(next.value));
+    } else {
+      result += text.substr(0, next.size);
+    }
+    text.remove_prefix(next.size);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string_view TrimLeft(std::string_view text) { return WithoutLeading(text); }
+std::string_view TrimRight(std::string_view text) { return WithoutTrailing(text); }
+std::string_view Trim(std::string_view text) { return WithoutTrailing(WithoutLeading(text)); }
+std::u16string_view Trim(std::u16string_view text) { return WithoutTrailing(WithoutLeading(text)); }
+
+std::string UpperCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = UpCase(c);
+  return result;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = LowCase(c);
+  return result;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareText(a, b) == 0;
+}
+
+bool StartsWithText(std::string_view text, std::string_view prefix) {
+  return SameText(text.substr(0, prefix.size()), prefix);
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+  const auto order = std::lexicographical_compare_three_way(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [](unsigned char x, unsigned char y) { return UpCase(x) <=> UpCase(y); });
+  return (order > 0) - (order < 0);
+}
+
+char32_t UnicodeUpCase(char32_t c) {
+  if (c < 0x80) return UpCase(c);
+  const auto* run = std::ranges::lower_bound(kUpperCaseRuns, c, {}, &TCaseRun::last);
+  if (run == std::end(kUpperCaseRuns) || c < run->first || (c - run->first) % run->step != 0) {
+    return c;
+  }
+  return c + run->shift;
+}
+
+std::string UnicodeUpperCase(std::string_view text) { return UpperCased(text); }
+std::u16string UnicodeUpperCase(std::u16string_view text) { return UpperCased(text); }
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  TAZMIR_CHECK(!from.empty());
+  std::string result;
+  for (size_t found; (found = text.find(from)) != std::string_view::npos;) {
+    result.append(text.substr(0, found)).append(to);
+    text.remove_prefix(found + from.size());
+  }
+  return result += text;
+}
+
+}  // namespace tazmir

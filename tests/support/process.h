@@ -1,0 +1,66 @@
+// Other programs as peers and oracles. One that is missing or fails makes the test fail.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/file_descriptor.h"
+
+namespace tazmir::test {
+
+using Command = std::vector<std::string>;
+
+// Debian's interpreter, which sees the python3-* packages.
+inline constexpr const char* kSystemPython = "/usr/bin/python3";
+
+// A running program with its standard input and output connected to the test. It is killed, with
+// its own children, when this object goes or the test process dies.
+class Process {
+ public:
+  enum class Stderr { kInherit, kIntoOutput, kDiscard };
+
+  explicit Process(const Command& command, Stderr errors = Stderr::kInherit);
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() { Kill(); }
+
+  // What a program that has stopped reading does not take is dropped.
+  void Write(std::string_view input);
+  void CloseInput();
+
+  // Without its line feed; nothing at the end of the output.
+  std::optional<std::string> ReadLine();
+  std::string ReadToEnd();
+
+  // The exit status, or -1 after a signal.
+  int Wait();
+  void Kill();
+
+ private:
+  bool Fill();
+
+  pid_t pid_ = -1;
+  int status_ = -1;
+  TFileDescriptor input_;
+  TFileDescriptor output_;
+  std::string unread_;
+};
+
+// Runs a program to its end and returns its output. Raises unless it exits with 0.
+std::string RunProgram(const Command& command, std::string_view input = {},
+                       Process::Stderr errors = Process::Stderr::kInherit);
+
+std::string RunPython(const std::string& script, std::string_view input = {});
+
+// A loopback port that was free a moment ago, for a peer that cannot choose its own.
+[[nodiscard]] uint16_t FreePort();
+
+// Returns once something listens on the TCP port, without connecting to it.
+void WaitForListener(uint16_t port);
+
+}  // namespace tazmir::test
