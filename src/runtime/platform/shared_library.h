@@ -26,6 +26,9 @@ class TSharedLibrary {
     return reinterpret_cast<Function*>(FindSymbol(name));
   }
 
+  // Leaves the library loaded until the process ends. This object is of no use afterwards.
+  void KeepLoaded() { (void)handle_.release(); }
+
  private:
   struct TUnload {
     void operator()(void* handle) const;
