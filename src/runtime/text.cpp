@@ -42,6 +42,19 @@ std::basic_string<Char> UpperCased(std::basic_string_view<Char> text) {
   return result;
 }
 
+template <class Char>
+std::basic_string<Char> Replaced(std::basic_string_view<Char> text,
+                                 std::basic_string_view<Char> from,
+                                 std::basic_string_view<Char> to) {
+  TAZMIR_CHECK(!from.empty());
+  std::basic_string<Char> result;
+  for (size_t found; (found = text.find(from)) != text.npos;) {
+    result.append(text.substr(0, found)).append(to);
+    text.remove_prefix(found + from.size());
+  }
+  return result += text;
+}
+
 }  // namespace
 
 std::string_view TrimLeft(std::string_view text) { return WithoutLeading(text); }
@@ -89,13 +102,11 @@ std::string UnicodeUpperCase(std::string_view text) { return UpperCased(text); }
 std::u16string UnicodeUpperCase(std::u16string_view text) { return UpperCased(text); }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  TAZMIR_CHECK(!from.empty());
-  std::string result;
-  for (size_t found; (found = text.find(from)) != std::string_view::npos;) {
-    result.append(text.substr(0, found)).append(to);
-    text.remove_prefix(found + from.size());
-  }
-  return result += text;
+  return Replaced(text, from, to);
+}
+std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from,
+                          std::u16string_view to) {
+  return Replaced(text, from, to);
 }
 
 }  // namespace tazmir

@@ -49,5 +49,7 @@ template <class Char>
 // `text` with every occurrence of the non-empty `from` replaced by `to`.
 [[nodiscard]] std::string ReplaceAll(std::string_view text, std::string_view from,
                                      std::string_view to);
+[[nodiscard]] std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from,
+                                        std::u16string_view to);
 
 }  // namespace tazmir
