@@ -23,9 +23,7 @@ Variant ZeroOfKind(TVarType kind) {
   throw ESafeArrayCreateError(kBadVarType);
 }
 
-bool IsEmptyText(const Variant& value) {
-  return value.IsText() && value.To<std::string>().empty();
-}
+bool IsEmptyText(const Variant& value) { return value.IsText() && value.To<std::string>().empty(); }
 
 bool IsOnlyLikeItself(const Variant& value) {
   return value.IsNull() || value.IsArray() || value.Is<Ref<TSharedObject>>();

@@ -4,8 +4,8 @@
 
 namespace tazmir {
 
-// A byte stream in memory, after the .NET class of the same name. It is no TStream, because it seeks
-// by other rules. Not thread-safe.
+// A byte stream in memory, after the .NET class of the same name. It is no TStream, because it
+// seeks by other rules. Not thread-safe.
 class MemoryStream {
  public:
   explicit MemoryStream(size_t capacity = 0) { data_.reserve(capacity); }

@@ -17,14 +17,14 @@ template <class T>
 inline constexpr size_t kStoredSize = std::same_as<T, long double> ? kExtendedSize : sizeof(T);
 
 template <class T>
-  requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 [[nodiscard]] TBytes GetBytes(T value) {
   return ToBytes(ByteView(reinterpret_cast<const uint8_t*>(&value), kStoredSize<T>));
 }
 
 // The number at `index`, which must lie wholly inside `bytes`: To<int32_t>(bytes, 4).
 template <class T>
-  requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 [[nodiscard]] T To(ByteView bytes, size_t index = 0) {
   TAZMIR_CHECK(index <= bytes.size() && kStoredSize<T> <= bytes.size() - index);
   T value = 0;

@@ -21,7 +21,8 @@ TDateTime AddDateTime(TDateTime value, double days) {
     ++day;
   }
   if (day >= 0) return {day + time};
-  // A time that rounds up to midnight belongs to the next day, but the difference is the one before.
+  // A time that rounds up to midnight belongs to the next day, but the difference is the one
+  // before.
   return {day - time == day - 1 ? day + 1 : day - time};
 }
 
