@@ -1,0 +1,174 @@
+#include "security/asn1/der.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <vector>
+
+#include "runtime/utility.h"
+#include "security/base/error.h"
+
+namespace tazmir {
+namespace {
+
+constexpr uint8_t kLongTagNumber = 0x1F;
+constexpr uint8_t kLongLength = 0x80;
+constexpr uint8_t kArcContinues = 0x80;
+
+// Wide enough for the arcs under 2.25, which are UUIDs.
+using Arc = unsigned __int128;
+
+void Require(bool well_formed) {
+  if (!well_formed) throw EVxError(TVxErrorCode::seWrongDataFormat);
+}
+
+ByteView Take(ByteView& bytes, size_t count) {
+  Require(count <= bytes.size());
+  const ByteView taken = bytes.first(count);
+  bytes = bytes.subspan(count);
+  return taken;
+}
+
+size_t TakeLength(ByteView& bytes) {
+  const uint8_t first = Take(bytes, 1)[0];
+  if (first < kLongLength) return first;
+
+  const ByteView digits = Take(bytes, first - kLongLength);
+  Require(!digits.empty() && digits.size() <= sizeof(uint32_t) && digits[0] != 0);
+  size_t length = 0;
+  for (const uint8_t digit : digits) length = length << 8 | digit;
+  Require(length >= kLongLength);
+  return length;
+}
+
+ByteView WithoutLeadingZeros(ByteView number) {
+  while (number.size() > 1 && number[0] == 0) number = number.subspan(1);
+  return number;
+}
+
+Arc TakeArc(ByteView& bytes) {
+  Require(!bytes.empty() && bytes[0] != kArcContinues);
+  for (Arc arc = 0;;) {
+    const uint8_t byte = Take(bytes, 1)[0];
+    Require(arc >> (128 - 7) == 0);
+    arc = arc << 7 | (byte & ~kArcContinues);
+    if (byte < kArcContinues) return arc;
+  }
+}
+
+std::string ArcText(Arc arc) {
+  std::string text;
+  do {
+    text.insert(text.begin(), static_cast<char>('0' + arc % 10));
+    arc /= 10;
+  } while (arc != 0);
+  return text;
+}
+
+void AppendArc(TBytes& bytes, Arc arc, uint8_t flag = 0) {
+  if (arc >= kArcContinues) AppendArc(bytes, arc >> 7, kArcContinues);
+  bytes.push_back(static_cast<uint8_t>(arc % kArcContinues | flag));
+}
+
+std::vector<uint64_t> ParseArcs(std::string_view dotted) {
+  std::vector<uint64_t> arcs;
+  const char* const end = dotted.data() + dotted.size();
+  for (const char* next = dotted.data();;) {
+    const auto [stop, error] = std::from_chars(next, end, arcs.emplace_back());
+    Require(error == std::errc());
+    if (stop == end) return arcs;
+    Require(*stop == '.');
+    next = stop + 1;
+  }
+}
+
+}  // namespace
+
+TDerReader TDerReader::OfSequence(ByteView data) {
+  TDerReader whole(data);
+  const TDerReader members = whole.Enter();
+  whole.ExpectEnd();
+  return members;
+}
+
+void TDerReader::ExpectEnd() const { Require(AtEnd()); }
+
+TDerElement TDerReader::ReadAny() {
+  ByteView rest = rest_;
+  const uint8_t tag = Take(rest, 1)[0];
+  Require((tag & kLongTagNumber) != kLongTagNumber);
+  const size_t length = TakeLength(rest);
+  const ByteView content = Take(rest, length);
+  return {DerTag(tag), content, Take(rest_, rest_.size() - rest.size())};
+}
+
+TDerElement TDerReader::Read(DerTag tag) {
+  Require(NextIs(tag));
+  return ReadAny();
+}
+
+std::optional<TDerElement> TDerReader::ReadOptional(DerTag tag) {
+  if (!NextIs(tag)) return std::nullopt;
+  return ReadAny();
+}
+
+TDerReader TDerReader::Enter(DerTag tag) {
+  Require(depth_ < kMaxDepth);
+  TDerReader inner(Read(tag).content);
+  inner.depth_ = depth_ + 1;
+  return inner;
+}
+
+ByteView TDerReader::ReadUnsignedInteger() {
+  const ByteView content = Read(DerTag::kInteger).content;
+  Require(!content.empty());
+  return WithoutLeadingZeros(content);
+}
+
+std::string TDerReader::ReadObjectIdentifier() {
+  ByteView content = Read(DerTag::kObjectIdentifier).content;
+  const Arc first_two = TakeArc(content);
+  const Arc root = std::min<Arc>(first_two / 40, 2);
+  std::string dotted = ArcText(root) + '.' + ArcText(first_two - root * 40);
+  while (!content.empty()) dotted += '.' + ArcText(TakeArc(content));
+  return dotted;
+}
+
+TBytes DerEncode(DerTag tag, ByteView content) {
+  const size_t length = content.size();
+  TBytes element = {ToUnderlying(tag)};
+  if (length < kLongLength) {
+    element.push_back(static_cast<uint8_t>(length));
+  } else {
+    int digits = static_cast<int>(std::bit_width(length) + 7) / 8;
+    element.push_back(static_cast<uint8_t>(kLongLength | digits));
+    while (digits-- > 0) element.push_back(static_cast<uint8_t>(length >> 8 * digits));
+  }
+  Append(element, content);
+  return element;
+}
+
+TBytes DerSequence(std::initializer_list<ByteView> members) {
+  TBytes content;
+  for (const ByteView member : members) Append(content, member);
+  return DerEncode(DerTag::kSequence, content);
+}
+
+TBytes DerUnsignedInteger(ByteView big_endian) {
+  const ByteView magnitude = WithoutLeadingZeros(big_endian);
+  const bool needs_sign_byte = magnitude.empty() || magnitude[0] >= 0x80;
+  TBytes content(needs_sign_byte ? 1 : 0);
+  Append(content, magnitude);
+  return DerEncode(DerTag::kInteger, content);
+}
+
+TBytes DerObjectIdentifier(std::string_view dotted) {
+  const std::vector<uint64_t> arcs = ParseArcs(dotted);
+  Require(arcs.size() >= 2 && (arcs[0] == 2 || (arcs[0] < 2 && arcs[1] < 40)));
+  TBytes content;
+  AppendArc(content, Arc{arcs[0]} * 40 + arcs[1]);
+  for (size_t i = 2; i < arcs.size(); ++i) AppendArc(content, arcs[i]);
+  return DerEncode(DerTag::kObjectIdentifier, content);
+}
+
+}  // namespace tazmir
