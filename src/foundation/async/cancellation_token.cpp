@@ -16,12 +16,13 @@ using enum TVxCancellationTokenState;
 // Whatever waits or calls out holds a share of this, and so may outlast the token.
 struct TVxCancellationToken::TShared {
   struct TCall {
-    TCancelCallback callback;
+    const TCancelCallback* callback;
     std::thread::id thread;
   };
 
-  // Runs the due callbacks one by one, each with `lock` released, and returns their failures.
-  ExceptionArray Notify(std::unique_lock<std::mutex>& lock);
+  // Runs the first due callback. `lock` is held before and after, but neither while
+  // the callback runs nor while what it captured is destroyed.
+  void RunNext(std::unique_lock<std::mutex>& lock, ExceptionArray& failures);
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -32,25 +33,26 @@ struct TVxCancellationToken::TShared {
   std::list<TCall> running;
 };
 
-ExceptionArray TVxCancellationToken::TShared::Notify(std::unique_lock<std::mutex>& lock) {
-  ExceptionArray failures;
-  while (!due.empty()) {
-    const auto call = running.insert(running.end(), {due.front(), std::this_thread::get_id()});
-    due.pop_front();
+void TVxCancellationToken::TShared::RunNext(std::unique_lock<std::mutex>& lock,
+                                            ExceptionArray& failures) {
+  const ScopeExit relock([&] {
+    if (!lock) lock.lock();
+  });
+  const TCancelCallback callback = std::move(due.front());
+  due.pop_front();
+  const auto call = running.insert(running.end(), {&callback, std::this_thread::get_id()});
+  lock.unlock();
 
-    lock.unlock();
-    const ScopeExit finish([&] {
-      lock.lock();
-      running.erase(call);
-      changed.notify_all();
-    });
-    try {
-      call->callback();
-    } catch (const Exception& error) {
-      failures.push_back(CloneException(&error));
-    }
+  const ScopeExit finish([&] {
+    const std::lock_guard guard(mutex);
+    running.erase(call);
+    changed.notify_all();
+  });
+  try {
+    callback();
+  } catch (const Exception& error) {
+    failures.push_back(CloneException(&error));
   }
-  return failures;
 }
 
 TVxCancellationToken::TVxCancellationToken() : shared_(std::make_shared<TShared>()) {}
@@ -81,7 +83,8 @@ void TVxCancellationToken::Cancel() {
     shared->due.clear();
     if (shared->state == ctsNotifying) shared->state = ctsCanceled;  // Unless it was reset since.
   });
-  ExceptionArray failures = shared->Notify(lock);
+  ExceptionArray failures;
+  while (!shared->due.empty()) shared->RunNext(lock, failures);
   if (!failures.empty()) throw AggregateException(std::move(failures));
 }
 
@@ -103,7 +106,7 @@ void TVxCancellationToken::Unregister(const TCancelCallback& callback) {
   shared->due.remove(callback);
   shared->changed.wait(lock, [&] {
     return std::ranges::none_of(shared->running, [&](const TShared::TCall& call) {
-      return call.callback == callback && call.thread != std::this_thread::get_id();
+      return *call.callback == callback && call.thread != std::this_thread::get_id();
     });
   });
 }
