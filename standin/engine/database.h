@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "standin/engine/value.h"
+
+struct sqlite3;
+struct sqlite3_value;
+
+namespace tazmir::standin {
+
+// One opening of an SQLite file. Statements and transactions share it with their connection, and
+// fail once it is closed. Thread-safe.
+//
+// SQLite has no output parameters, so a statement calls set_output(name, value) to set one.
+class TDatabase {
+ public:
+  // By ParameterKey.
+  using TOutputs = std::map<std::string, TValue>;
+
+  // Makes the file if it is missing.
+  explicit TDatabase(const std::string& path);
+
+  // Rolls back what is not committed, and lets go of every lock on the file.
+  void Close();
+
+  // Raises when the database is closed or its file is gone.
+  void Ping();
+  void Interrupt();
+
+  // Makes SQLite see what other connections have done to the tables.
+  void RefreshSchema();
+
+  // A transaction is known by the number that Begin gives. Rolling back one that has ended does
+  // nothing.
+  [[nodiscard]] int64_t Begin();
+  void Commit(int64_t transaction);
+  void Rollback(int64_t transaction);
+
+  // What set_output has been given since the last call.
+  [[nodiscard]] TOutputs TakeOutputs();
+
+ private:
+  friend class TStatement;
+
+  struct TCloser {
+    void operator()(sqlite3* handle) const;
+  };
+
+  // Held around every call of SQLite. Raises when the database is closed.
+  [[nodiscard]] std::unique_lock<std::mutex> Lock();
+  void Execute(const char* sql);
+  [[nodiscard]] bool IsOpenTransaction(int64_t transaction) const;
+  void Check(int result) const;
+
+  TOutputs outputs_;
+  std::unique_ptr<sqlite3, TCloser> handle_;  // It outlives Close, as the statements do.
+  std::mutex mutex_;
+  bool closed_ = false;
+  int64_t last_transaction_ = 0;
+};
+
+// Copies a value of SQLite. The room that `dest` has for a text or bytes is used again.
+void CopyValue(sqlite3_value* source, TValue& dest);
+
+[[noreturn]] void RaiseNotOpen();
+
+}  // namespace tazmir::standin

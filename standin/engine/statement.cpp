@@ -1,0 +1,123 @@
+#include "standin/engine/statement.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "runtime/exception.h"
+#include "runtime/utility.h"
+#include "standin/engine/sql_text.h"
+
+namespace tazmir::standin {
+
+TStatement::TStatement(std::shared_ptr<TDatabase> database, std::string_view sql)
+    : database_(std::move(database)) {
+  const std::string text = RewriteMarkers(sql);
+  const auto lock = database_->Lock();
+  const char* rest = nullptr;
+  database_->Check(sqlite3_prepare_v2(database_->handle_.get(), text.c_str(), -1, &handle_, &rest));
+  ScopeExit undo([&] { sqlite3_finalize(handle_); });
+  if (!handle_ || !SkipFiller({rest, text.data() + text.size()}).empty()) {
+    throw Exception("The command text must be exactly one statement");
+  }
+
+  const bool writes = !sqlite3_stmt_readonly(handle_);
+  is_query_ = !writes && sqlite3_column_count(handle_) > 0;
+  changes_rows_ = writes && MayChangeRows(text);
+  for (int marker = 1; marker <= sqlite3_bind_parameter_count(handle_); ++marker) {
+    const char* name = sqlite3_bind_parameter_name(handle_, marker);
+    markers_.push_back(name && *name != '?' ? ParameterKey(name + 1) : "");
+  }
+  undo.Dismiss();
+}
+
+TStatement::~TStatement() {
+  const std::lock_guard lock(database_->mutex_);
+  sqlite3_finalize(handle_);
+}
+
+void TStatement::Bind(size_t marker, const TValue& value) {
+  const int at = static_cast<int>(marker) + 1;
+  const Overloaded bind{[&](std::monostate) { return sqlite3_bind_null(handle_, at); },
+                        [&](int64_t number) { return sqlite3_bind_int64(handle_, at, number); },
+                        [&](double number) { return sqlite3_bind_double(handle_, at, number); },
+                        [&](const std::string& text) {
+                          return sqlite3_bind_text64(handle_, at, text.data(), text.size(),
+                                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+                        },
+                        [&](const TBytes& bytes) {
+                          if (bytes.empty()) return sqlite3_bind_zeroblob(handle_, at, 0);
+                          return sqlite3_bind_blob64(handle_, at, bytes.data(), bytes.size(),
+                                                     SQLITE_TRANSIENT);
+                        }};
+  const auto lock = database_->Lock();
+  database_->Check(std::visit(bind, value.Data()));
+}
+
+bool TStatement::Step(TRow& row) {
+  const auto lock = database_->Lock();
+  if (sqlite3_step(handle_) != SQLITE_ROW) {
+    database_->Check(sqlite3_reset(handle_));
+    if (changes_rows_) records_affected_ = sqlite3_changes(database_->handle_.get());
+    return false;
+  }
+  row.resize(sqlite3_column_count(handle_));
+  int column = 0;
+  for (TValue& value : row) CopyValue(sqlite3_column_value(handle_, column++), value);
+  return true;
+}
+
+void TStatement::Reset() {
+  const std::lock_guard lock(database_->mutex_);
+  sqlite3_reset(handle_);
+}
+
+std::vector<TField> TStatement::Describe(const TRow& sample) const {
+  const auto lock = database_->Lock();
+  std::vector<TField> fields(sqlite3_column_count(handle_));
+  for (int column = 0; TField & field : fields) {
+    field.name = sqlite3_column_name(handle_, column);
+    if (const auto declared = DeclaredType(column)) {
+      field.type = *declared;
+    } else if (!sample.empty()) {
+      field.type.db_type = DbTypeOf(sample[column]);
+    }
+    DescribeOrigin(column++, field);
+  }
+  return fields;
+}
+
+bool TStatement::NeedsSample() const {
+  const auto lock = database_->Lock();
+  for (int column = 0; column < sqlite3_column_count(handle_); ++column) {
+    if (!DeclaredType(column)) return true;
+  }
+  return false;
+}
+
+std::optional<TFieldType> TStatement::DeclaredType(int column) const {
+  const char* declared = sqlite3_column_decltype(handle_, column);
+  return declared ? ParseFieldType(declared) : std::nullopt;
+}
+
+void TStatement::DescribeOrigin(int column, TField& field) const {
+  const char* schema = sqlite3_column_database_name(handle_, column);
+  const char* table = sqlite3_column_table_name(handle_, column);
+  const char* name = sqlite3_column_origin_name(handle_, column);
+  if (!schema || !table || !name) return;
+  field.base_schema = schema;
+  field.base_table = table;
+  field.base_column = name;
+
+  // A table-valued function has no such facts, and its fields keep the defaults.
+  int not_null = 0;
+  int key = 0;
+  int auto_increment = 0;
+  sqlite3_table_column_metadata(database_->handle_.get(), schema, table, name, nullptr, nullptr,
+                                &not_null, &key, &auto_increment);
+  field.allows_null = !not_null;
+  field.is_key = key;
+  field.is_auto_increment = auto_increment;
+}
+
+}  // namespace tazmir::standin

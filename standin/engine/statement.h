@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "standin/engine/database.h"
+#include "standin/engine/field.h"
+
+struct sqlite3_stmt;
+
+namespace tazmir::standin {
+
+// One compiled statement. It is for one thread at a time, but its database may be closed by any.
+class TStatement {
+ public:
+  // Raises unless `sql` is exactly one statement.
+  TStatement(std::shared_ptr<TDatabase> database, std::string_view sql);
+  TStatement(const TStatement&) = delete;
+  TStatement& operator=(const TStatement&) = delete;
+  ~TStatement();
+
+  [[nodiscard]] TDatabase& Database() const { return *database_; }
+  [[nodiscard]] bool IsQuery() const { return is_query_; }
+
+  // The ParameterKey of each marker; empty for a "?".
+  [[nodiscard]] const std::vector<std::string>& Markers() const { return markers_; }
+  void Bind(size_t marker, const TValue& value);
+
+  // Runs on to the next row, and copies it. At the end, and after a failure, the statement is ready
+  // to run again.
+  bool Step(TRow& row);
+  // Gives up the rows that are left.
+  void Reset();
+
+  // Of the last whole run; -1 unless the statement inserts, updates or deletes.
+  [[nodiscard]] int32_t RecordsAffected() const { return records_affected_; }
+
+  // A field without a declared type takes that of its value in `sample`, or else is a String.
+  [[nodiscard]] std::vector<TField> Describe(const TRow& sample) const;
+  [[nodiscard]] bool NeedsSample() const;
+
+ private:
+  [[nodiscard]] std::optional<TFieldType> DeclaredType(int column) const;
+  void DescribeOrigin(int column, TField& field) const;
+
+  std::shared_ptr<TDatabase> database_;
+  sqlite3_stmt* handle_ = nullptr;
+  std::vector<std::string> markers_;
+  bool is_query_ = false;
+  bool changes_rows_ = false;
+  int32_t records_affected_ = -1;
+};
+
+}  // namespace tazmir::standin
