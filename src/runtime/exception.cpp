@@ -1,10 +1,6 @@
 #include "runtime/exception.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <typeinfo>
-
+#include "runtime/class_name.h"
 #include "runtime/format.h"
 
 namespace tazmir {
@@ -12,13 +8,7 @@ namespace tazmir {
 Exception::Exception(std::string message)
     : message_(std::make_shared<const std::string>(std::move(message))) {}
 
-std::string Exception::ClassName() const {
-  const char* mangled = typeid(*this).name();
-  const std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr), &std::free);
-  const std::string_view name = demangled ? demangled.get() : mangled;
-  return std::string(name.substr(name.rfind(':') + 1));
-}
+std::string Exception::ClassName() const { return ClassNameOf(typeid(*this)); }
 
 std::unique_ptr<Exception> Exception::Clone() const { return std::make_unique<Exception>(*this); }
 

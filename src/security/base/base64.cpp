@@ -1,6 +1,7 @@
 #include "security/base/base64.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "runtime/stream.h"
 #include "security/base/bit_packer.h"
@@ -11,6 +12,7 @@ namespace {
 
 using Alphabet = TDigitAlphabet<6>;
 constexpr Alphabet kAlphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+constexpr Alphabet kUrlAlphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
 constexpr char kPad = '=';
 
 // A multiple of 3, so that only the last piece of a stream is padded.
@@ -108,6 +110,13 @@ void TBase64::DecodeStream(TStream& input, TStream& output) {
     if (decoded.met_pad) break;
   }
   output.SetSize(output.Position());
+}
+
+std::string Base64UrlEncode(ByteView data) {
+  std::string text;
+  text.reserve(TBase64::EncodedSize(data.size()));
+  kUrlAlphabet.Encode(data, std::back_inserter(text));
+  return text;
 }
 
 }  // namespace tazmir

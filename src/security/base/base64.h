@@ -43,4 +43,7 @@ class TBase64 {
   static void DecodeStream(TStream& input, TStream& output);
 };
 
+// The URL-safe alphabet (RFC 4648, section 5), without padding.
+[[nodiscard]] std::string Base64UrlEncode(ByteView data);
+
 }  // namespace tazmir

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "foundation/errors.h"
+
 namespace tazmir {
 
 bool TProxyOptions::Equals(const TProxyOptions& other) const {
@@ -10,6 +12,11 @@ bool TProxyOptions::Equals(const TProxyOptions& other) const {
                     o.UseSystemSettings);
   };
   return key(*this) == key(other);
+}
+
+TProxyOptions& THttpOptions::GetProxyOptions() const {
+  if (!HasProxyOptions()) throw ArgumentException("ProxyOptions");
+  return *proxy_.options;
 }
 
 bool THttpOptions::Equals(const THttpOptions& other) const {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+
+namespace tazmir::test {
+
+// How often this thread has called operator new.
+[[nodiscard]] size_t AllocationCount();
+
+}  // namespace tazmir::test
