@@ -50,6 +50,8 @@ inline void Repeat(FixedSize<N>, Step step) {
 // The sum of one column of a long multiplication, three limbs wide.
 class TColumnSum {
  public:
+  explicit TColumnSum(Limb start = 0) : low_(start) {}
+
   void Add(Limb low, Limb middle = 0, Limb high = 0) {
 #if defined(__x86_64__)
     // Compilers do not keep a carry in the flags across three limbs.
@@ -84,7 +86,7 @@ class TColumnSum {
   Limb Shift() { return std::exchange(low_, std::exchange(middle_, std::exchange(high_, 0))); }
 
  private:
-  Limb low_ = 0;
+  Limb low_;
   Limb middle_ = 0;
   Limb high_ = 0;
 };
@@ -142,7 +144,9 @@ struct TModularLimbs {
   Size size;
 
   void Add(Limb* result, const Limb* a, const Limb* b) const {
-    ReduceOnce(result, AddLimbs(result, a, b, size));
+    const Limb carry = AddLimbs(result, a, b, size);
+    const Limb borrow = SubtractLimbs(result, result, modulus, size);
+    AddModulusIf(MaskFromBit(borrow - carry), result);
   }
 
   void Subtract(Limb* result, const Limb* a, const Limb* b) const {
@@ -155,27 +159,28 @@ struct TModularLimbs {
     Limb* const factors = wide;
     TColumnSum sum;
     Repeat(size, [&](size_t i) {
-      sum.Add(wide[i]);
-      sum.AddProducts(factors, modulus, i, 0, i);
+      // A column starts afresh, so that the processor can begin it before the last one is done.
+      TColumnSum column(wide[i]);
+      column.AddProducts(factors, modulus, i, 0, i);
+      sum.Add(column);
       factors[i] = sum.Low() * negated_inverse;
       sum.AddProduct(factors[i], modulus[0]);
       sum.Shift();
     });
+    Limb* const upper = wide + size;
     Repeat(size, [&](size_t i) {
-      sum.Add(wide[size + i]);
-      sum.AddProducts(factors, modulus, size + i, i + 1, size);
-      result[i] = sum.Shift();
+      TColumnSum column(upper[i]);
+      column.AddProducts(factors, modulus, size + i, i + 1, size);
+      sum.Add(column);
+      upper[i] = sum.Shift();
     });
-    ReduceOnce(result, sum.Low());
+
+    // With its carry the upper half is below 2m.
+    const Limb borrow = SubtractLimbs(result, upper, modulus, size);
+    CopyIf(MaskFromBit(borrow - sum.Low()), {upper, size}, {result, size});
   }
 
  private:
-  // For carry * R + value below 2m.
-  void ReduceOnce(Limb* value, Limb carry) const {
-    const Limb borrow = SubtractLimbs(value, value, modulus, size);
-    AddModulusIf(MaskFromBit(borrow - carry), value);
-  }
-
   void AddModulusIf(LimbMask condition, Limb* value) const {
     uint8_t carry = 0;
     Repeat(size,

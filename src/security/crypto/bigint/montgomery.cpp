@@ -1,6 +1,7 @@
 #include "security/crypto/bigint/montgomery.h"
 
 #include <algorithm>
+#include <array>
 
 #include "security/base/error.h"
 #include "security/crypto/bigint/limb_arithmetic.h"
@@ -43,6 +44,32 @@ const Kernel& SelectKernel(size_t size) {
   if (size == 16) return KernelFor<FixedSize<16>>::kKernel;
   return KernelFor<size_t>::kKernel;
 }
+
+// One number for each value of a window. Loading reads them all, so they are stored limb by limb,
+// where vector instructions can sift them.
+class TPowerTable {
+ public:
+  explicit TPowerTable(size_t size) : rows_(size) {}
+
+  void Store(size_t index, LimbView value) {
+    for (size_t limb = 0; limb < rows_.size(); ++limb) rows_[limb][index] = value[limb];
+  }
+
+  void Load(Limb secret_index, LimbSpan value) const {
+    Row wanted;
+    for (size_t i = 0; i < kWindowValues; ++i) wanted[i] = MaskIfEqual(i, secret_index);
+    for (size_t limb = 0; limb < rows_.size(); ++limb) {
+      Limb chosen = 0;
+      for (size_t i = 0; i < kWindowValues; ++i) chosen |= rows_[limb][i] & wanted[i];
+      value[limb] = chosen;
+    }
+  }
+
+ private:
+  using Row = std::array<Limb, kWindowValues>;
+
+  std::vector<Row, TWipingAllocator<Row>> rows_;
+};
 
 const TBigInteger& CheckedModulus(const TBigInteger& modulus) {
   if (modulus.IsNegative() || !modulus.IsOdd()) throw EVxError(TVxErrorCode::seInvalidInputArgs);
@@ -134,20 +161,17 @@ Residue TMontgomeryModulus::Multiply(Residue a, const Residue& b) const {
 
 Residue TMontgomeryModulus::Power(const Residue& base, LimbView exponent) const {
   Multiplier multiplier(*this);
-  TLimbs table(kWindowValues * Size());
-  const auto entry = [&](size_t i) { return LimbSpan(table).subspan(i * Size(), Size()); };
-  std::ranges::copy(one_.limbs, entry(0).begin());
-  for (size_t i = 1; i < kWindowValues; ++i) {
-    std::ranges::copy(entry(i - 1), entry(i).begin());
-    multiplier.Multiply(entry(i), base.limbs);
+  TPowerTable powers(Size());
+  TLimbs factor = one_.limbs;
+  for (size_t i = 0; i < kWindowValues; ++i) {
+    if (i > 0) multiplier.Multiply(factor, base.limbs);
+    powers.Store(i, factor);
   }
 
   Residue result = one_;
-  TLimbs factor(Size());
   for (size_t window = exponent.size() * kWindowsPerLimb; window-- > 0;) {
     for (size_t i = 0; i < kWindowBits; ++i) multiplier.Square(result.limbs);
-    const Limb digit = WindowAt(exponent, window);
-    for (size_t i = 0; i < kWindowValues; ++i) CopyIf(MaskIfEqual(i, digit), entry(i), factor);
+    powers.Load(WindowAt(exponent, window), factor);
     multiplier.Multiply(result.limbs, factor);
   }
   return result;

@@ -16,6 +16,7 @@ class TPrimeCurve final : public TCurveGroup {
   explicit TPrimeCurve(const TVxECDomain& domain)
       : f_(domain.P),
         a_(f_.FromInteger(domain.A)),
+        a_is_minus_three_(domain.A.Add(3) == domain.P),
         b_(f_.FromInteger(domain.B)),
         three_b_(f_.Thrice(b_)),
         base_(ToProjective(domain.Base)),
@@ -67,6 +68,11 @@ class TPrimeCurve final : public TCurveGroup {
             MaskIfZero(p.z)};
   }
 
+  Element TimesA(const Element& value) const {
+    return a_is_minus_three_ ? f_.Subtract(value, f_.Twice(f_.Twice(value)))
+                             : f_.Multiply(a_, value);
+  }
+
   Point NegatePoint(const Point& p) const { return {p.x, f_.Subtract({}, p.y), p.z}; }
 
   // The complete formula of Renes, Costello and Batina (2016). In a group of odd order it needs no
@@ -80,20 +86,26 @@ class TPrimeCurve final : public TCurveGroup {
     const Element xz = f_.Subtract(f_.Multiply(f_.Add(p.x, p.z), f_.Add(q.x, q.z)), f_.Add(xx, zz));
     const Element yz = f_.Subtract(f_.Multiply(f_.Add(p.y, p.z), f_.Add(q.y, q.z)), f_.Add(yy, zz));
 
-    const Element azz = f_.Multiply(a_, zz);
-    const Element offset = f_.Add(f_.Multiply(a_, xz), f_.Multiply(three_b_, zz));
+    const Element azz = TimesA(zz);
+    const Element offset = f_.Add(TimesA(xz), f_.Multiply(three_b_, zz));
     const Element below = f_.Subtract(yy, offset);
     const Element above = f_.Add(yy, offset);
     const Element u = f_.Add(f_.Thrice(xx), azz);
-    const Element v = f_.Add(f_.Multiply(a_, f_.Subtract(xx, azz)), f_.Multiply(three_b_, xz));
+    const Element v = f_.Add(TimesA(f_.Subtract(xx, azz)), f_.Multiply(three_b_, xz));
     return {f_.Subtract(f_.Multiply(xy, below), f_.Multiply(yz, v)),
             f_.Add(f_.Multiply(u, v), f_.Multiply(above, below)),
             f_.Add(f_.Multiply(yz, above), f_.Multiply(xy, u))};
   }
 
+  // 3x^2 + az^2
+  Element TangentRise(const Point& p) const {
+    if (a_is_minus_three_) return f_.Thrice(f_.Multiply(f_.Add(p.x, p.z), f_.Subtract(p.x, p.z)));
+    return f_.Add(f_.Thrice(f_.Square(p.x)), TimesA(f_.Square(p.z)));
+  }
+
   Point DoublePoint(const Point& p) const {
     // The tangent's slope is rise / run.
-    const Element rise = f_.Add(f_.Thrice(f_.Square(p.x)), f_.Multiply(a_, f_.Square(p.z)));
+    const Element rise = TangentRise(p);
     const Element run = f_.Twice(f_.Multiply(p.y, p.z));
     const Element y_run = f_.Multiply(p.y, run);
     const Element s = f_.Twice(f_.Multiply(p.x, y_run));
@@ -161,6 +173,7 @@ class TPrimeCurve final : public TCurveGroup {
 
   TPrimeField<N> f_;
   Element a_;
+  bool a_is_minus_three_;  // As on the NIST curves, which it makes faster.
   Element b_;
   Element three_b_;
   Point base_;
