@@ -10,7 +10,7 @@ TCRMapRuleClass TCRMapRules::GetMapRuleClass() const {
 }
 
 TConverterManager& TCRMapRules::GetConverterManager() const {
-  throw Exception("The TCRMapRules.GetConverterManager function must be overriden");
+  RaiseFunctionNotOverridden("TCRMapRules.GetConverterManager");
 }
 
 TCRMapRule* TCRMapRules::AddRule(TMapRule rule, TDataType field_type) {

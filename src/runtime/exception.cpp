@@ -14,6 +14,14 @@ std::unique_ptr<Exception> Exception::Clone() const { return std::make_unique<Ex
 
 void Exception::Raise() const { throw Exception(*this); }
 
+void RaiseFunctionNotOverridden(std::string_view name) {
+  throw Exception(Format("The %s function must be overriden", name));
+}
+
+void RaiseProcedureNotOverridden(std::string_view name) {
+  throw Exception(Format("The %s procedure must be overriden", name));
+}
+
 void RaiseListIndexError(long long index) {
   throw EListError(Format("List index (%d) out of bounds", index));
 }

@@ -88,6 +88,10 @@ class EAssertionFailed : public Throwable<EAssertionFailed> {
   using Throwable::Throwable;
 };
 
+// For an operation that a descendant should have supplied; `name` is its qualified name.
+[[noreturn]] void RaiseFunctionNotOverridden(std::string_view name);
+[[noreturn]] void RaiseProcedureNotOverridden(std::string_view name);
+
 [[noreturn]] void RaiseListIndexError(long long index);
 [[noreturn]] void RaiseAssertionFailed(const char* file, int line,
                                        std::string_view message = "Assertion failed");

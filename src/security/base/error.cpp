@@ -55,12 +55,4 @@ std::unique_ptr<Exception> CloneLibraryException(const std::exception* error) {
   return error ? CloneLibraryException(*error) : nullptr;
 }
 
-void RaiseFunctionNotOverridden(std::string_view name) {
-  throw Exception(Format("The %s function must be overriden", name));
-}
-
-void RaiseProcedureNotOverridden(std::string_view name) {
-  throw Exception(Format("The %s procedure must be overriden", name));
-}
-
 }  // namespace tazmir

@@ -52,8 +52,4 @@ class EVxError : public Throwable<EVxError> {
 [[nodiscard]] std::unique_ptr<Exception> CloneLibraryException(const std::exception& error);
 [[nodiscard]] std::unique_ptr<Exception> CloneLibraryException(const std::exception* error);
 
-// For an optional operation that a class did not supply. `name` is qualified: "TCRVio.WaitForData".
-[[noreturn]] void RaiseFunctionNotOverridden(std::string_view name);
-[[noreturn]] void RaiseProcedureNotOverridden(std::string_view name);
-
 }  // namespace tazmir

@@ -1,0 +1,96 @@
+#pragma once
+
+namespace tazmir {
+
+// The options that the data-access classes take through SetProp and GetProp. An id means the same
+// on every class that accepts it. They are plain integers because providers add their own.
+//
+// An id named prReserved is kept or answered for the sake of providers; nothing here acts on it.
+enum TPropId : int {
+  prUsername = 1,
+  prPassword = 2,
+  prServer = 3,
+  prConnectionTimeout = 4,
+  prAutoCommit = 5,
+  prScanParams = 7,
+  prRowsAffected = 9,  // Answered by a provider's command.
+  prUniDirectional = 10,
+  prFetchRows = 11,
+  prFetchAll = 12,
+  prLongStrings = 14,
+  prInlineStrings = 15,
+  prConvertEOL = 16,
+  prIndexFieldNames = 17,
+  prReserved19 = 19,
+  prNoParsing = 20,
+  prQuoteNames = 21,
+  prIsolationLevel = 22,
+  prReserved23 = 23,
+  prDatabase = 24,
+  prPort = 25,
+  prConnectionIntAttribute = 26,
+  prDecimalsAsBCD = 27,
+  prDecimalsAsFmtBCD = 28,
+  prReserved29 = 29,
+  prReserved31 = 31,
+  prReserved32 = 32,
+  prFetchAllLocked = 33,
+  prDefaultSortType = 34,
+  prReserved35 = 35,
+  prReserved40 = 40,
+  prEncryptedFields = 42,
+  prReserved47 = 47,
+  prReserved49 = 49,
+
+  prHttpEnabled = 50,
+  prHttpUrl,
+  prHttpUsername,
+  prHttpPassword,
+  prHttpToken,
+  prHttpAuthenticationType,
+  prHttpTrustServerCertificate,
+
+  prProxyHostname = 57,
+  prProxyPort,
+  prProxyUsername,
+  prProxyPassword,
+  prProxySocksVersion,
+  prProxyResolveDNS,
+  prProxyUseSystemSettings,
+
+  prSSLEnabled = 64,
+  prSSLCA,
+  prSSLCert,
+  prSSLKey,
+  prSSLCipher,
+  prSSLIgnoreServerCertificateValidity,
+  prSSLIgnoreServerCertificateConstraints,
+  prSSLTrustServerCertificate,
+  prSSLIgnoreServerCertificateInsecurity,
+  prSSLKeyPassword,
+
+  prSSHEnabled = 74,
+  prSSHHostname,
+  prSSHPort,
+  prSSHUsername,
+  prSSHPassword,
+  prSSHClientKey,
+  prSSHServerKey,
+  prSSHPath,
+  prSSHClientKeyPassword,
+
+  prKeyFields = 86,
+  prUpdatingTable = 87,
+  prSmartFetchKeyFields = 89,
+  prLiveBlock = 90,
+  prBatchCounter = 91,
+  prCommandTimeout = 92,
+  prExtendedChanges = 94,
+  prReserved95 = 95,
+  prBatchIters = 96,
+  prBatchOffset = 97,
+  prClearParamsAfterRow = 98,
+  prTimeKind = 101,
+};
+
+}  // namespace tazmir
