@@ -1,8 +1,12 @@
 #include "datatypemap/converter_manager.h"
 
+#include "datatypemap/standard_converters.h"
+
 namespace tazmir {
 
-TConverterManager::TConverterManager() : fetch_(256), on_demand_(1024) {}
+TConverterManager::TConverterManager() : fetch_(256), on_demand_(1024) {
+  AddStandardConverters(on_demand_);
+}
 
 void TConverterManager::AddFetchConverter(uint16_t db_type, TDataType field_type) {
   AddFetchConverter(db_type, field_type, field_type);
