@@ -16,6 +16,11 @@ namespace tazmir {
   return (value & 1) << 3 | (value & 2) << 1 | (value & 4) >> 1 | (value & 8) >> 3;
 }
 
+// Byte `index` of a word, counted from the least significant.
+[[nodiscard]] constexpr uint8_t ByteOf(uint32_t word, int index) {
+  return static_cast<uint8_t>(word >> 8 * index);
+}
+
 // XORs `source`, which must be at least as long, into every byte of `dest`.
 inline void XorBuffer(ByteSpan dest, ByteView source) {
   TAZMIR_CHECK(source.size() >= dest.size());

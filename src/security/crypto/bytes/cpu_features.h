@@ -1,7 +1,7 @@
 // Run-time choice between a processor's own instructions and their portable twins.
 //
 // A processor path has a file of its own, whose functions carry a target attribute: nothing else is
-// compiled for more than the base instruction set. Both twins work on the same state.
+// compiled for more than the base instruction set.
 #pragma once
 
 namespace tazmir {

@@ -61,7 +61,7 @@ class THashAlgorithm {
   // A copy that goes on from the bytes fed so far.
   [[nodiscard]] virtual std::unique_ptr<THashAlgorithm> Clone() const = 0;
 
-  // Takes over the state of `source`, which must be of the same class, without allocating.
+  // Takes over the state of `source`, which must be of the same class. Cheaper than Clone().
   virtual void Assign(const THashAlgorithm& source) = 0;
 
   // Starts a new message.

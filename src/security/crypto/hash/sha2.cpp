@@ -1,6 +1,7 @@
 #include "security/crypto/hash/sha2.h"
 
 #include "security/crypto/bytes/cpu_features.h"
+#include "security/crypto/hash/compression.h"
 #include "security/crypto/hash/constants.h"
 #include "security/crypto/hash/sha_x86.h"
 
@@ -38,7 +39,7 @@ constexpr Word SmallSigma(Word x, Distances by) {
 }
 
 template <class Word>
-constexpr void CompressBlock(std::array<Word, 8>& state, std::array<Word, 16> w) {
+constexpr std::array<Word, 8> Mix(const std::array<Word, 8>& state, std::array<Word, 16> w) {
   using P = Parameters<Word>;
   auto [a, b, c, d, e, f, g, h] = state;
   for (size_t first = 0; first < P::kRoundConstants.size(); first += 16) {
@@ -48,27 +49,14 @@ constexpr void CompressBlock(std::array<Word, 8>& state, std::array<Word, 16> w)
         w[i] += SmallSigma(w[(i + 1) % 16], P::kSmallSigma0) + w[(i + 9) % 16] +
                 SmallSigma(w[(i + 14) % 16], P::kSmallSigma1);
       }
-      const Word choice = g ^ (e & (f ^ g));
-      const Word majority = b ^ ((a ^ b) & (b ^ c));
       const Word t1 =
-          h + P::kRoundConstants[first + i] + w[i] + choice + BigSigma(e, P::kBigSigma1);
-      const Word t2 = BigSigma(a, P::kBigSigma0) + majority;
+          h + P::kRoundConstants[first + i] + w[i] + Choice(e, f, g) + BigSigma(e, P::kBigSigma1);
+      const Word t2 = BigSigma(a, P::kBigSigma0) + Majority(a, b, c);
       h = g, g = f, f = e, e = d + t1;
       d = c, c = b, b = a, a = t1 + t2;
     }
   }
-  const std::array mixed = {a, b, c, d, e, f, g, h};
-  for (size_t i = 0; i < state.size(); ++i) state[i] += mixed[i];
-}
-
-template <class Word>
-void CompressPortably(std::array<Word, 8>& state, ByteView blocks) {
-  using Block = std::array<Word, 16>;
-  for (; !blocks.empty(); blocks = blocks.subspan(sizeof(Block))) {
-    auto block = LoadUnaligned<Block>(blocks.data());
-    for (Word& word : block) word = ByteSwap(word);
-    CompressBlock(state, block);
-  }
+  return {a, b, c, d, e, f, g, h};
 }
 
 // Start values are the square-root fractions of eight successive primes, or one half of each.
@@ -92,7 +80,7 @@ constexpr Sha512Function::State Sha512_256StartValues() {
 
   auto state = StartValues<uint64_t>(0);
   for (uint64_t& word : state) word ^= 0xA5A5A5A5A5A5A5A5;
-  CompressBlock(state, block);
+  CompressBlock(state, block, Mix<uint64_t>);
   return state;
 }
 
@@ -108,9 +96,11 @@ void Sha256Function::Compress(State& state, ByteView blocks) {
 #ifdef __x86_64__
   if (HasCpuFeature(CpuFeature::kShaNi)) return x86::CompressSha256(state, blocks);
 #endif
-  CompressPortably(state, blocks);
+  CompressBlocks<kByteOrder>(state, blocks, Mix<uint32_t>);
 }
 
-void Sha512Function::Compress(State& state, ByteView blocks) { CompressPortably(state, blocks); }
+void Sha512Function::Compress(State& state, ByteView blocks) {
+  CompressBlocks<kByteOrder>(state, blocks, Mix<uint64_t>);
+}
 
 }  // namespace tazmir

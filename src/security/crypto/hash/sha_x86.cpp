@@ -2,8 +2,7 @@
 
 #ifdef __x86_64__
 
-#include <immintrin.h>
-
+#include "security/crypto/bytes/x86_vector.h"
 #include "security/crypto/hash/constants.h"
 
 #define TAZMIR_SHA_NI [[gnu::target("sha,sse4.1")]]
@@ -12,8 +11,6 @@ namespace tazmir::x86 {
 namespace {
 
 constexpr size_t kBlockSize = 64;
-
-__m128i Load(const void* source) { return _mm_loadu_si128(static_cast<const __m128i*>(source)); }
 
 // Takes the words in the order in which the instructions' manual names them: the highest first.
 __m128i Pack(uint32_t first, uint32_t second, uint32_t third, uint32_t fourth) {
@@ -46,13 +43,12 @@ TAZMIR_SHA_NI [[gnu::always_inline]] inline void Sha1Stage(__m128i& abcd, __m128
 }  // namespace
 
 TAZMIR_SHA_NI void CompressSha1(std::array<uint32_t, 5>& state, ByteView blocks) {
-  const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   auto& [a, b, c, d, e] = state;
   __m128i abcd = Pack(a, b, c, d);
   for (; !blocks.empty(); blocks = blocks.subspan(kBlockSize)) {
     __m128i w[4];
 #pragma GCC unroll 4
-    for (int i = 0; i < 4; ++i) w[i] = _mm_shuffle_epi8(Load(&blocks[16 * i]), reverse);
+    for (int i = 0; i < 4; ++i) w[i] = Reversed(Load(&blocks[16 * i]));
 
     __m128i mixed = abcd;
     __m128i earlier = Pack(std::rotr(e, 30), 0, 0, 0);

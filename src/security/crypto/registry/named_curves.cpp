@@ -1,5 +1,6 @@
 #include "security/crypto/registry/named_curves.h"
 
+#include "security/base/error.h"
 #include "security/crypto/registry/curve_domains.h"
 
 namespace tazmir {
@@ -35,5 +36,11 @@ constinit const std::array<TNamedCurve, kNamedCurveCount> kNamedCurves = {{
     {sect571r1, 0x000E, kF2m, 72, kSect571r1Domain, "1.3.132.0.39", "1.3.132.0.39"},
     {sect571k1, 0x000D, kF2m, 72, kSect571k1Domain, "1.3.132.0.38", "nistt571"},
 }};
+
+const TNamedCurve& NamedCurve(TVxECName name) {
+  const auto index = static_cast<size_t>(name);
+  if (index >= kNamedCurves.size()) throw EVxError(TVxErrorCode::seUnknownEllipticCurveId);
+  return kNamedCurves[index];
+}
 
 }  // namespace tazmir

@@ -37,8 +37,7 @@ inline constexpr size_t kNamedCurveCount = 26;
 // generator of Ed25519, so it cannot tell the two kinds of key apart.
 extern const std::array<TNamedCurve, kNamedCurveCount> kNamedCurves;
 
-[[nodiscard]] inline const TNamedCurve& NamedCurve(TVxECName name) {
-  return kNamedCurves.at(static_cast<size_t>(name));
-}
+// A value outside the enumeration raises seUnknownEllipticCurveId.
+[[nodiscard]] const TNamedCurve& NamedCurve(TVxECName name);
 
 }  // namespace tazmir
