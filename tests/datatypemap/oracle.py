@@ -13,7 +13,8 @@ import uuid
 from decimal import Decimal
 
 ANSI, WIDE, SINGLE, DOUBLE, BCD, FMT_BCD = 1, 3, 15, 16, 19, 20
-DATE, TIME, DATE_TIME, TIMESTAMP, BYTES, BLOB, MEMO, WIDE_MEMO, GUID = 21, 22, 23, 24, 27, 31, 32, 33, 39
+DATE, TIME, DATE_TIME, TIMESTAMP = 21, 22, 23, 24
+BYTES, BLOB, MEMO, WIDE_MEMO, GUID = 27, 31, 32, 33, 39
 INTEGERS = {7: "b", 8: "h", 9: "i", 10: "q", 11: "B", 12: "H", 13: "I", 14: "Q"}
 OK, STRING_CUT, DATA_CUT, FRACTION_CUT, BAD_SCALE, OUT_OF_RANGE = 0, 2, 3, 4, 8, 10
 
@@ -49,7 +50,8 @@ def bcd(value):
 
 
 def integers():
-    edges = {bound + step for code in INTEGERS.values() for bound in bounds(code) for step in (-1, 0, 1)}
+    all_bounds = [bound for code in INTEGERS.values() for bound in bounds(code)]
+    edges = {bound + step for bound in all_bounds for step in (-1, 0, 1)}
     for source, code in INTEGERS.items():
         low, high = bounds(code)
         for value in sorted(value for value in edges if low <= value <= high):
@@ -87,7 +89,8 @@ def decimals():
         case(BCD, scaled, FMT_BCD, bcd(amount))
         case(MEMO, text, BCD, scaled)
 
-        value = Decimal(random.randint(-(10**40), 10**40)).scaleb(-random.randint(0, 39)).normalize()
+        digits = Decimal(random.randint(-(10**40), 10**40))
+        value = digits.scaleb(-random.randint(0, 39)).normalize()
         cut = value.quantize(Decimal("0.001"), decimal.ROUND_DOWN)
         case(ANSI, str(value).encode(), FMT_BCD, bcd(value))
         case(FMT_BCD, bcd(value), ANSI, format(value, "f").encode())
@@ -129,7 +132,8 @@ def texts():
                 size = room * len("a".encode(encoding))
                 fitting = text.encode(encoding)[:size].decode(encoding, "ignore")
                 status = OK if fitting == text else STRING_CUT
-                case(source, text.encode(source_encoding), dest, fitting.encode(encoding), status, room)
+                data = text.encode(source_encoding)
+                case(source, data, dest, fitting.encode(encoding), status, room)
 
 
 def guids():
