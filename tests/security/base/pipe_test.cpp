@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "allocation_count.h"
 #include "foundation/async/cancellation_token.h"
 #include "foundation/errors.h"
 #include "random_data.h"
 #include "runtime/thread.h"
 #include "security/base/buffers/streams.h"
+#include "support/allocations/allocation_count.h"
 #include "support/raises.h"
 
 namespace tazmir {
