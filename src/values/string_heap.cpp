@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "foundation/text/char_buffer.h"
 #include "runtime/bytes.h"
 #include "runtime/exception.h"
 #include "runtime/poison.h"
@@ -67,12 +68,12 @@ char* TStringHeap::NewStr(std::string_view text) { return NewText(*this, text); 
 char16_t* TStringHeap::NewWideStr(std::u16string_view text) { return NewText(*this, text); }
 
 std::string_view TStringHeap::NewTrimStr(std::string_view text) {
-  text = TrimPadding(text);
+  text = WithoutPadding(text);
   return {NewStr(text), text.size()};
 }
 
 std::u16string_view TStringHeap::NewTrimWideStr(std::u16string_view text) {
-  text = TrimPadding(text);
+  text = WithoutPadding(text);
   return {NewWideStr(text), text.size()};
 }
 

@@ -73,12 +73,4 @@ class TStringHeap {
   std::mutex mutex_;
 };
 
-// `text` without the trailing blanks and NULs that fill a column of fixed length.
-template <class Char>
-[[nodiscard]] constexpr std::basic_string_view<Char> TrimPadding(
-    std::basic_string_view<Char> text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace tazmir

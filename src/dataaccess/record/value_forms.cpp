@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "foundation/numeric/integers.h"
+#include "foundation/text/char_buffer.h"
 #include "foundation/time/sql_timestamp.h"
 #include "runtime/guid.h"
 #include "runtime/number_text.h"
@@ -118,7 +120,7 @@ struct TTextForm {
     }
   }
   static Variant ToVariant(const TStoredValue& value, TVariantReading how) {
-    return how.Trim ? TrimPadding(value.Text<Char>()) : value.Text<Char>();
+    return how.Trim ? WithoutPadding(value.Text<Char>()) : value.Text<Char>();
   }
   static void FromVariant(const TTarget& slot, const Variant& value) {
     slot.SetText(value.To<Text>(), slot.Heap);
@@ -438,7 +440,7 @@ Variant BlobToVariant(const TBlob& blob) {
 
 double RoundToScale(int scale, double value) {
   if (scale <= 0 || !std::isnormal(value) || std::abs(value) >= 0x1p50) return value;
-  const double factor = std::pow(10.0, scale);
+  const double factor = IntPower10(static_cast<unsigned>(scale));
   const double scaled = value * factor;
   return scaled == std::trunc(scaled) ? value : std::round(scaled) / factor;
 }
