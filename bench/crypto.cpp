@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "runtime/exception.h"
 #include "security/crypto/cipher/chacha20_poly1305.h"
 #include "security/crypto/cipher/rijndael.h"
+#include "security/crypto/ec/named_engines.h"
 #include "security/crypto/hash/sha2.h"
 
 namespace tazmir {
@@ -36,6 +38,32 @@ Operation HashRecord() {
   return [record = TBytes(kRecordSize)]() mutable { record[0] = Hash().ComputeHash(record)[0]; };
 }
 
+TVxECKeyData NewKey(TVxECName curve) {
+  TVxECKeyData key = {curve, &NamedCurveEngine(curve)};
+  key.Engine->GenerateKeyPair(key);
+  return key;
+}
+
+Operation AgreeOnSecret() {
+  return [key = NewKey(TVxECName::x25519), peer = NewKey(TVxECName::x25519)] {
+    (void)key.Engine->SharedSecret(peer.PublicPoint, *key.PrivateKey);
+  };
+}
+
+Operation SignOnP256() {
+  return [key = NewKey(TVxECName::secp256r1), hash = TBytes(32, 0xA5)] {
+    (void)key.Engine->Sign(hash, *key.PrivateKey, key.PublicPoint);
+  };
+}
+
+Operation VerifyOnP256() {
+  const TVxECKeyData key = NewKey(TVxECName::secp256r1);
+  const TBytes hash(32, 0xA5);
+  return [=, signature = key.Engine->Sign(hash, *key.PrivateKey, key.PublicPoint)] {
+    TAZMIR_CHECK(key.Engine->Verify(hash, signature, key.PublicPoint));
+  };
+}
+
 struct Figure {
   std::string_view name;
   Operation (*prepare)();  // Not timed.
@@ -45,6 +73,9 @@ constexpr Figure kFigures[] = {
     {"aes-128-gcm", SealRecord<TCipher_Rijndael, 16>},
     {"chacha20-poly1305", SealRecord<TCipher_Chacha20Poly1305, 32>},
     {"sha256", HashRecord<THash_SHA2_256>},
+    {"x25519", AgreeOnSecret},
+    {"ecdsa-p256-sign", SignOnP256},
+    {"ecdsa-p256-verify", VerifyOnP256},
 };
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }

@@ -26,10 +26,18 @@ def records(algorithm):
     return lambda: float(openssl_speed(*arguments)[-1]) / RECORD_SIZE
 
 
+def operations(algorithm, verifying=False):
+    """The peer's figure for a public-key algorithm: with the private key, or else verifying."""
+    return lambda: float(openssl_speed(algorithm)[4 if verifying else 3])
+
+
 FIGURES = {
     "aes-128-gcm": records("aes-128-gcm"),
     "chacha20-poly1305": records("chacha20-poly1305"),
     "sha256": records("sha256"),
+    "x25519": operations("ecdhx25519"),
+    "ecdsa-p256-sign": operations("ecdsap256"),
+    "ecdsa-p256-verify": operations("ecdsap256", verifying=True),
 }
 
 

@@ -82,17 +82,23 @@ class Exchange {
   TVxCustomECPoint theirs_;
 };
 
-TEST(EllipticCurves, ExchangeSignaturesAndSecretsWithOpenSsl) {
-  for (const TNamedCurve& curve : std::span(kNamedCurves).subspan(1)) {
-    SCOPED_TRACE(curve.oid);
-    EXPECT_EQ(Engine(curve.name).FieldSize(), curve.field_size);
-    const test::TempDir folder;
-    const std::string der = folder.Write("der", AsText(DerObjectIdentifier(curve.oid)));
-    test::RunProgram({"openssl", "ecparam", "-inform", "DER", "-in", der, "-out", folder / "pem"});
-    const Exchange exchange(Engine(curve.name), {"-paramfile", folder / "pem"});
-    exchange.AgreeOnASecret();
-    exchange.VerifyEachOther({"openssl", "pkeyutl"});
-  }
+using Sec2Curve = testing::TestWithParam<size_t>;
+
+INSTANTIATE_TEST_SUITE_P(, Sec2Curve, testing::Range<size_t>(1, kNamedCurveCount));
+
+TEST_P(Sec2Curve, ExchangesSignaturesAndSecretsWithOpenSsl) {
+  const TNamedCurve& curve = kNamedCurves[GetParam()];
+  SCOPED_TRACE(curve.oid);
+  EXPECT_EQ(Engine(curve.name).FieldSize(), curve.field_size);
+  const test::TempDir folder;
+  const std::string der = folder.Write("der", AsText(DerObjectIdentifier(curve.oid)));
+  test::RunProgram({"openssl", "ecparam", "-inform", "DER", "-in", der, "-out", folder / "pem"});
+  const Exchange exchange(Engine(curve.name), {"-paramfile", folder / "pem"});
+  exchange.AgreeOnASecret();
+  exchange.VerifyEachOther({"openssl", "pkeyutl"});
+}
+
+TEST(Curve25519, ExchangesSignaturesAndSecretsWithOpenSsl) {
   Exchange(NamedCurveEngine(x25519), {"-algorithm", "X25519"}).AgreeOnASecret();
   Exchange(Ed25519Engine(), {"-algorithm", "ED25519"})
       .VerifyEachOther({"openssl", "pkeyutl", "-rawin"});
