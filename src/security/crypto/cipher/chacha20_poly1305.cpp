@@ -13,9 +13,10 @@ using chacha20::kCounterWord;
 constexpr size_t kNonceSize = 12;
 
 void ApplyPortably(chacha20::State& state, ByteSpan data) {
+  const auto rotate = [](uint32_t& word, int distance) { word = std::rotl(word, distance); };
   while (!data.empty()) {
     TSecretArray<uint32_t, 16> keystream = state;
-    chacha20::RunBlockFunction<uint32_t>(keystream);
+    chacha20::RunBlockFunction(keystream, rotate);
     const size_t size = std::min(data.size(), chacha20::kBlockSize);
     XorBuffer(data.first(size), {reinterpret_cast<const uint8_t*>(keystream.data()), size});
     data = data.subspan(size);

@@ -14,6 +14,19 @@ constexpr size_t kLanes = 8;
 // The same word of eight successive blocks.
 using Lanes = uint32_t __attribute__((vector_size(4 * kLanes)));
 
+// AVX2 has no rotation. Where whole bytes move, one shuffle takes the place of two shifts and an OR.
+struct RotateLanes {
+  TAZMIR_AVX2 void operator()(Lanes& words, int distance) const {
+    if (distance % 8 != 0) {
+      words = words << distance | words >> (32 - distance);
+      return;
+    }
+    const Lanes word_starts = Lanes{0, 4, 8, 12, 0, 4, 8, 12} * 0x01010101;
+    const Lanes sources = word_starts + std::rotl(0x03020100u, distance);
+    words = Lanes(_mm256_shuffle_epi8(__m256i(words), __m256i(sources)));
+  }
+};
+
 // XORs four successive words into each of the eight blocks. The unpack instructions transpose each
 // half of a vector by itself, so every row holds the words of two blocks that are four apart.
 TAZMIR_AVX2 [[gnu::always_inline]] inline void XorFourWords(const Lanes* words, uint8_t* dest) {
@@ -35,13 +48,13 @@ TAZMIR_AVX2 [[gnu::always_inline]] inline void XorFourWords(const Lanes* words, 
 
 }  // namespace
 
-TAZMIR_AVX2 ByteSpan ApplyChaCha20(chacha20::State& state, ByteSpan data) {
+TAZMIR_AVX2 [[gnu::flatten]] ByteSpan ApplyChaCha20(chacha20::State& state, ByteSpan data) {
   std::array<Lanes, 16> words;
   for (; data.size() >= sizeof words; data = data.subspan(sizeof words)) {
 #pragma GCC unroll 16
     for (size_t i = 0; i < words.size(); ++i) words[i] = Lanes{} + state[i];
     words[chacha20::kCounterWord] += Lanes{0, 1, 2, 3, 4, 5, 6, 7};
-    chacha20::RunBlockFunction(words);
+    chacha20::RunBlockFunction(words, RotateLanes());
 #pragma GCC unroll 4
     for (size_t i = 0; i < words.size(); i += 4) XorFourWords(&words[i], &data[4 * i]);
     state[chacha20::kCounterWord] += kLanes;

@@ -32,19 +32,24 @@ void TPoly1305::Absorb(ByteView blocks) {
   // 2^130 is 5 modulo the prime and r1 is a multiple of 4, so r1 * 2^128 is this.
   const uint64_t r1_wrapped = r1 + r1 / 4;
   uint64_t h0 = accumulator_[0], h1 = accumulator_[1], h2 = accumulator_[2];
+  // What a product has above 2^130, times 5. It is ready last, so it waits for the next block.
+  uint64_t wrapped = 0;
   for (; !blocks.empty(); blocks = blocks.subspan(16)) {
-    const uint64_t carry = AddWithCarry(h0, LoadLittleEndian<uint64_t>(&blocks[0]));
+    uint64_t carry = AddWithCarry(h0, LoadLittleEndian<uint64_t>(&blocks[0]));
     h2 += 1 + AddWithCarry(h1, LoadLittleEndian<uint64_t>(&blocks[8]));
+    carry += AddWithCarry(h0, wrapped);
     h2 += AddWithCarry(h1, carry);
 
     const Wide low = Wide{h0} * r0 + Wide{h1} * r1_wrapped;
-    const Wide middle = Wide{h0} * r1 + Wide{h1} * r0 + h2 * r1_wrapped + (low >> 64);
+    const Wide middle = Wide{h0} * r1 + Wide{h1} * r0 + (h2 * r1_wrapped + static_cast<uint64_t>(low >> 64));
     const uint64_t high = h2 * r0 + static_cast<uint64_t>(middle >> 64);
 
     h0 = static_cast<uint64_t>(low);
     h1 = static_cast<uint64_t>(middle);
-    h2 = high % 4 + AddWithCarry(h1, AddWithCarry(h0, high / 4 * 5));
+    h2 = high % 4;
+    wrapped = high / 4 * 5;
   }
+  h2 += AddWithCarry(h1, AddWithCarry(h0, wrapped));
   accumulator_[0] = h0, accumulator_[1] = h1, accumulator_[2] = h2;
 }
 
