@@ -14,7 +14,8 @@ using State = std::array<uint32_t, 16>;
 inline constexpr size_t kBlockSize = sizeof(State);
 inline constexpr size_t kCounterWord = 12;
 
-// Vectors travel by reference, and all of this is inlined into a caller that has their instructions.
+// Vectors travel by reference, and all of this is inlined into a caller that has their
+// instructions.
 
 template <class Word, class Rotate>
 [[gnu::always_inline]] inline void QuarterRound(Word& a, Word& b, Word& c, Word& d, Rotate rotate) {

@@ -14,7 +14,8 @@ constexpr size_t kLanes = 8;
 // The same word of eight successive blocks.
 using Lanes = uint32_t __attribute__((vector_size(4 * kLanes)));
 
-// AVX2 has no rotation. Where whole bytes move, one shuffle takes the place of two shifts and an OR.
+// AVX2 has no rotation. Where whole bytes move, one shuffle takes the place of two shifts and an
+// OR.
 struct RotateLanes {
   TAZMIR_AVX2 void operator()(Lanes& words, int distance) const {
     if (distance % 8 != 0) {

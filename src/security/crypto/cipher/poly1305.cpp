@@ -41,7 +41,8 @@ void TPoly1305::Absorb(ByteView blocks) {
     h2 += AddWithCarry(h1, carry);
 
     const Wide low = Wide{h0} * r0 + Wide{h1} * r1_wrapped;
-    const Wide middle = Wide{h0} * r1 + Wide{h1} * r0 + (h2 * r1_wrapped + static_cast<uint64_t>(low >> 64));
+    const Wide middle =
+        Wide{h0} * r1 + Wide{h1} * r0 + (h2 * r1_wrapped + static_cast<uint64_t>(low >> 64));
     const uint64_t high = h2 * r0 + static_cast<uint64_t>(middle >> 64);
 
     h0 = static_cast<uint64_t>(low);
