@@ -1,8 +1,10 @@
 #include "both_paths.h"
 #include "security/crypto/bytes/byte_helpers.h"
 #include "security/crypto/cipher/crypto_transform.h"
+#include "security/crypto/hash/hmac.h"
 #include "security/crypto/hash/sha2.h"
 #include "security/crypto/registry/cipher_classes.h"
+#include "support/allocations/allocation_count.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/raises.h"
@@ -141,7 +143,7 @@ TEST_P(Ciphers, LongAuthenticatedMessagesAgreeWithPython) {
       {kAes, "AESGCM", 12, 300}, {kAes, "AESGCM", 16, 0}, {kChaCha20, "ChaCha20Poly1305", 12, 0}};
   for (const Case& c : cases) {
     const TBytes key = Noise(32, 1), iv = Noise(c.iv_size, 2);
-    const TBytes associated = Noise(c.associated_size, 3), message = Noise(16384 + 501, 4);
+    const TBytes associated = Noise(c.associated_size, 3), message = Noise(16384 + 1001, 4);
     const std::string sealed = RunPython(
         "from cryptography.hazmat.primitives.ciphers import aead\n"
         "key, *arguments = (bytes.fromhex(input()) for _ in range(4))\n"
@@ -355,6 +357,25 @@ TEST(CipherModes, ComputeTagAndACounterPassOpenAnAuthenticatedMessage) {
     opener->SetIV(Noise(12));
     EXPECT_EQ(opener->ComputeTag(ciphertext), sealer->GetTag());
     EXPECT_EQ(Decrypt(opener, ciphertext), Noise(100));
+  }
+}
+
+TEST(CipherModes, ProtectingARecordAllocatesNothing) {
+  const TBytes key = Noise(32), nonce = Noise(12), header = Noise(13);
+  TBytes record(1000);
+  THMAC mac(NewHash<THash_SHA2_256>, key);
+  const Cipher ciphers[] = {Keyed(kAes, cmGCM, key), Keyed(kChaCha20, cmGCM, key),
+                            Keyed(kAes, cmCBC, key)};
+  for (const Cipher& cipher : ciphers) {
+    cipher->SetAssociatedData(header);  // The first header makes room for all later ones.
+    const size_t before = AllocationCount();
+    cipher->SetIV(nonce);
+    cipher->SetAssociatedData(header);
+    CopyBytes(mac.ComputeHash(record), record.data());
+    cipher->EncryptInPlace(record);
+    if (cipher->GetMode() == cmGCM) cipher->SetExpectedTag(cipher->GetTag());
+    cipher->DecryptInPlace(record);
+    EXPECT_EQ(AllocationCount(), before);
   }
 }
 

@@ -20,6 +20,7 @@ TEnumSet<CpuFeature> DetectFeatures() {
   if (__builtin_cpu_supports("aes")) features.Include(CpuFeature::kAesNi);
   if (__builtin_cpu_supports("pclmul")) features.Include(CpuFeature::kPclmul);
   if (__builtin_cpu_supports("avx2")) features.Include(CpuFeature::kAvx2);
+  if (__builtin_cpu_supports("avx512f")) features.Include(CpuFeature::kAvx512);
   // Not every compiler's built-in knows the SHA extensions.
   unsigned eax, ebx, ecx, edx;
   if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_SHA)) {

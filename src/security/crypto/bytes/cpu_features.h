@@ -7,7 +7,7 @@
 namespace tazmir {
 
 // Each of these includes SSE4.1.
-enum class CpuFeature { kAesNi, kPclmul, kShaNi, kAvx2 };
+enum class CpuFeature { kAesNi, kPclmul, kShaNi, kAvx2, kAvx512 };
 
 // Cheap enough to ask per call. Always false on processors other than x86-64.
 [[nodiscard]] bool HasCpuFeature(CpuFeature feature);
