@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/case_tables.h"
 #include "runtime/exception.h"
-#include "runtime/upper_case_table.h"
 #include "runtime/utf.h"
 
 namespace tazmir {
@@ -26,14 +26,22 @@ View WithoutTrailing(View text) {
   return text;
 }
 
-template <class Char>
-std::basic_string<Char> UpperCased(std::basic_string_view<Char> text) {
+char32_t OtherCase(std::span<const TCaseRun> runs, char32_t c) {
+  const auto run = std::ranges::lower_bound(runs, c, {}, &TCaseRun::last);
+  if (run == runs.end() || c < run->first || (c - run->first) % run->step != 0) return c;
+  return c + run->shift;
+}
+
+char32_t UnicodeLowCase(char32_t c) { return c < 0x80 ? LowCase(c) : OtherCase(kLowerCaseRuns, c); }
+
+template <auto Map, class Char>
+std::basic_string<Char> Mapped(std::basic_string_view<Char> text) {
   std::basic_string<Char> result;
   result.reserve(text.size());
   while (!text.empty()) {
     const TCodePoint next = FirstCodePoint(text);
     if (next.valid) {
-      AppendCodePoint(result, UnicodeUpCase(next.value));
+      AppendCodePoint(result, Map(next.value));
     } else {
       result += text.substr(0, next.size);
     }
@@ -89,17 +97,11 @@ int CompareText(std::string_view a, std::string_view b) {
   return (order > 0) - (order < 0);
 }
 
-char32_t UnicodeUpCase(char32_t c) {
-  if (c < 0x80) return UpCase(c);
-  const auto* run = std::ranges::lower_bound(kUpperCaseRuns, c, {}, &TCaseRun::last);
-  if (run == std::end(kUpperCaseRuns) || c < run->first || (c - run->first) % run->step != 0) {
-    return c;
-  }
-  return c + run->shift;
-}
+char32_t UnicodeUpCase(char32_t c) { return c < 0x80 ? UpCase(c) : OtherCase(kUpperCaseRuns, c); }
 
-std::string UnicodeUpperCase(std::string_view text) { return UpperCased(text); }
-std::u16string UnicodeUpperCase(std::u16string_view text) { return UpperCased(text); }
+std::string UnicodeUpperCase(std::string_view text) { return Mapped<UnicodeUpCase>(text); }
+std::u16string UnicodeUpperCase(std::u16string_view text) { return Mapped<UnicodeUpCase>(text); }
+std::string UnicodeLowerCase(std::string_view text) { return Mapped<UnicodeLowCase>(text); }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
   return Replaced(text, from, to);

@@ -41,10 +41,11 @@ template <class Char>
 // -1, 0 or 1, by the bytes of the upper-cased texts.
 [[nodiscard]] int CompareText(std::string_view a, std::string_view b);
 
-// Unicode's one-to-one upper-case mapping. Anything that is not a well-formed character stays.
+// Unicode's one-to-one case mappings. Anything that is not a well-formed character stays.
 [[nodiscard]] char32_t UnicodeUpCase(char32_t c);
 [[nodiscard]] std::string UnicodeUpperCase(std::string_view text);
 [[nodiscard]] std::u16string UnicodeUpperCase(std::u16string_view text);
+[[nodiscard]] std::string UnicodeLowerCase(std::string_view text);
 
 // `text` with every occurrence of the non-empty `from` replaced by `to`.
 [[nodiscard]] std::string ReplaceAll(std::string_view text, std::string_view from,
