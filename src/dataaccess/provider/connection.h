@@ -109,6 +109,9 @@ class TCRConnection {
   [[nodiscard]] virtual std::string GetServerVersionFull() = 0;
   [[nodiscard]] virtual std::string GetClientVersion() = 0;
 
+  // Answered for the sake of providers; nothing here acts on it.
+  [[nodiscard]] virtual bool ReservedQuery2() const { return true; }
+
   // An override handles its own ids and passes the others on. An id that nobody takes raises.
   virtual void SetProp(int id, const Variant& value);
   [[nodiscard]] virtual Variant GetProp(int id) const;
