@@ -38,9 +38,9 @@ bool TSQLCursor::Skip(int code) {
   return true;
 }
 
-void TSQLCursor::SkipPast(int code) {
-  parser_->ToLexem(code, /*skip_blocks=*/true);
-  Next();
+bool TSQLCursor::SkipTo(int code) {
+  code_ = parser_->ToLexem(code, /*skip_blocks=*/true);
+  return code_ == code;
 }
 
 void TSQLCursor::SkipPastClose() {

@@ -30,8 +30,8 @@ class TSQLCursor {
   // Moves on if the lexeme has that code, and tells whether it did.
   bool Skip(int code);
 
-  // Moves past the next `code` outside parentheses, or to the end.
-  void SkipPast(int code);
+  // Moves onto the next keyword `code` outside parentheses and says so, or else to the end.
+  bool SkipTo(int code);
 
   // From inside parentheses to just after their ")".
   void SkipPastClose();

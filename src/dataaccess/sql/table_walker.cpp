@@ -11,7 +11,8 @@ class TTableWalker {
       : info_(info), cursor_(sql, info.ParserClass(), /*keep_quotes=*/false), tables_(tables) {}
 
   void Run() {
-    cursor_.SkipPast(lxFROM);
+    cursor_.SkipTo(lxFROM);
+    cursor_.Next();
     for (bool expect_table = true; !AtEndOfList();) {
       if (AtSeparator()) {
         cursor_.Next();

@@ -11,7 +11,7 @@ namespace tazmir {
 namespace {
 
 using Alphabet = TDigitAlphabet<6>;
-constexpr Alphabet kAlphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+constexpr Alphabet kAlphabet(kBase64Digits);
 constexpr Alphabet kUrlAlphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
 constexpr char kPad = '=';
 

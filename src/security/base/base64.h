@@ -8,6 +8,9 @@
 
 namespace tazmir {
 
+inline constexpr std::string_view kBase64Digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 class TStream;
 
 // Base64 in the standard alphabet (RFC 4648, section 4), padded and without line breaks.
