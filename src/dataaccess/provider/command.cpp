@@ -2,6 +2,7 @@
 
 #include "dataaccess/provider/connection.h"
 #include "runtime/format.h"
+#include "runtime/utility.h"
 
 namespace tazmir {
 namespace {
@@ -56,6 +57,12 @@ void TCRCommand::SetSQL(std::string_view sql) {
   BatchOffset = 0;
   sql_ = sql;
   UpdateFinalSQL();
+}
+
+void TCRCommand::SetSQLKeepingParams(std::string_view sql) {
+  const ScopeExit resume(
+      [this, scan = std::exchange(scan_params_, false)] { scan_params_ = scan; });
+  SetSQL(sql);
 }
 
 void TCRCommand::UpdateFinalSQL() {

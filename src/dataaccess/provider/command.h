@@ -63,6 +63,9 @@ class TCRCommand {
   [[nodiscard]] const std::string& SQL() const { return sql_; }
   [[nodiscard]] const std::string& FinalSQL() const { return final_sql_; }
   virtual void SetSQL(std::string_view sql);
+  // For a rewording of the statement: the markers take the parameters that are there, in order.
+  void SetSQLKeepingParams(std::string_view sql);
+  void SetFinalSQL(std::string sql) { final_sql_ = std::move(sql); }
 
   // Returns `sql` with each marker rewritten, and lists them in ParamsInfo(). With `params` a
   // marker becomes "?" and is bound to a parameter, a new one when ScanParams(); an unnamed one is

@@ -2,6 +2,7 @@
 
 #include "dataaccess/provider/command.h"
 #include "dataaccess/provider/option_properties.h"
+#include "dataaccess/record/data.h"
 #include "datatypemap/map_rules.h"
 #include "runtime/utility.h"
 
@@ -126,6 +127,16 @@ void TCRConnection::ExecSQL(std::string_view sql) {
   const ScopeExit release([&] { ReleaseInternalCommand(std::move(command)); });
   command->SetSQL(sql);
   command->Execute();
+}
+
+std::unique_ptr<TData> TCRConnection::TakeCachedRecordSet() {
+  const std::lock_guard lock(cache_mutex_);
+  return std::move(internal_record_set_);
+}
+
+void TCRConnection::CacheRecordSet(std::unique_ptr<TData> record_set) {
+  const std::lock_guard lock(cache_mutex_);
+  if (!internal_record_set_) internal_record_set_ = std::move(record_set);
 }
 
 void TCRConnection::DoConnectionLost(const Exception& error, int cause) {

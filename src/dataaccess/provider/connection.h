@@ -18,6 +18,7 @@ namespace tazmir {
 
 class TCRConnection;
 class TCRIOHandler;
+class TData;
 
 enum class TTimeKind { tkLocal, tkUTC };
 
@@ -132,6 +133,10 @@ class TCRConnection {
   void ReleaseInternalCommand(std::unique_ptr<TCRCommand> command);
   void ExecSQL(std::string_view sql);
 
+  // The place of the one internal record set that is kept; see recordset/internal_query.h.
+  [[nodiscard]] std::unique_ptr<TData> TakeCachedRecordSet();
+  void CacheRecordSet(std::unique_ptr<TData> record_set);
+
   // For a provider that finds its session broken: reconnects for as long as OnConnectionLost asks,
   // then calls OnReconnected or OnReconnectFailed. A call from inside all this returns at once.
   void DoConnectionLost(const Exception& error, int cause);
@@ -158,6 +163,7 @@ class TCRConnection {
 
   std::mutex cache_mutex_;
   std::unique_ptr<TCRCommand> internal_command_;
+  std::unique_ptr<TData> internal_record_set_;
 };
 
 }  // namespace tazmir
