@@ -52,6 +52,7 @@ TEST(Utf, NeverSplitsACharacter) {
 
 TEST(Text, FoldsCase) {
   EXPECT_EQ(UnicodeUpperCase("aÿāĀßσς𐐨\xFF"), "AŸĀĀßΣΣ𐐀\xFF");
+  EXPECT_EQ(UnicodeLowerCase("AŸĀāßΣİ𐐀\xFF"), "aÿāāßσi𐐨\xFF");
   EXPECT_EQ(UpperCase("aé"), "Aé");
   EXPECT_EQ(CompareText("a", "_"), -1);
   EXPECT_EQ(CompareText("é", "Z"), 1);
