@@ -1,0 +1,16 @@
+#include "security/transport/client_vio.h"
+
+#include "foundation/errors.h"
+#include "security/transport/vio_tcp.h"
+
+namespace tazmir {
+
+std::unique_ptr<TCRVio> CreateClientVio(const THttpOptions& http_options,
+                                        const TProxyOptions& proxy_options,
+                                        const std::string& user_agent, const std::string& hostname,
+                                        int port, TIPVersion ip_version) {
+  if (http_options.Enabled) throw NotSupportedException("The HTTP tunnel is not available");
+  return std::make_unique<TCRVioTcp>(proxy_options, user_agent, hostname, port, ip_version);
+}
+
+}  // namespace tazmir
