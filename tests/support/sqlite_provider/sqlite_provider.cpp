@@ -1,8 +1,11 @@
 #include "support/sqlite_provider/sqlite_provider.h"
 
+#include "dataaccess/loader/simple_loader.h"
+#include "datatypemap/converter_manager.h"
 #include "datatypemap/map_rules.h"
 #include "runtime/format.h"
 #include "runtime/text.h"
+#include "support/sqlite_provider/sqlite_record_set.h"
 
 namespace tazmir::test {
 namespace {
@@ -27,6 +30,19 @@ class TSQLiteTransaction : public TCRTransaction {
     Run(sql);
     ResetActive();
   }
+};
+
+class TSQLiteMapRules : public TCRMapRules {
+ public:
+  TConverterManager& GetConverterManager() const override {
+    static TConverterManager manager;
+    return manager;
+  }
+};
+
+class TSQLiteLoader : public TCRSimpleLoader {
+ public:
+  TSQLiteLoader() : TCRSimpleLoader(std::make_unique<TSQLiteCommand>()) {}
 };
 
 void BindBytes(sqlite3_stmt* statement, int index, const TBytes& bytes) {
@@ -59,7 +75,9 @@ const TCRProvider kSQLiteProvider = {
     .SQLInfo = &kSQLInfo,
     .CommandClass = MakeInstance<TCRCommand, TSQLiteCommand>,
     .TransactionClass = MakeInstance<TCRTransaction, TSQLiteTransaction>,
-    .MapRulesClass = MakeInstance<TCRMapRules>,
+    .MapRulesClass = MakeInstance<TCRMapRules, TSQLiteMapRules>,
+    .RecordSetClass = MakeInstance<TCRRecordSet, TSQLiteRecordSet>,
+    .LoaderClass = MakeInstance<TCRLoader, TSQLiteLoader>,
 };
 
 void TSQLiteConnection::Connect(std::string_view connect_string) {
