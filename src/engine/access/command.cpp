@@ -93,10 +93,10 @@ void TAdoNetCommand::InitEngineCommand() {
   engine_command_->SetCommandText(ToUtf16(FinalSQL()));
 }
 
-void TAdoNetCommand::DropEngineCommand() noexcept {
-  reader_.reset();
-  engine_command_.reset();
-  state_ = csInactive;
+void TAdoNetCommand::SetCursorState(TCursorState state) {
+  if (state <= csPrepared) reader_.reset();
+  if (state < csPrepared) engine_command_.reset();
+  state_ = state;
 }
 
 TAdoNetCommandApi& TAdoNetCommand::EngineCommand() const {
@@ -106,7 +106,7 @@ TAdoNetCommandApi& TAdoNetCommand::EngineCommand() const {
 
 void TAdoNetCommand::Prepare() {
   if (GetPrepared()) return;
-  ScopeExit undo([this] { DropEngineCommand(); });
+  ScopeExit undo([this] { SetCursorState(csInactive); });
   InitEngineCommand();
   engine_command_->PrepareCommand();
   TCRCommand::Prepare();
@@ -114,7 +114,7 @@ void TAdoNetCommand::Prepare() {
 }
 
 void TAdoNetCommand::Unprepare() {
-  const ScopeExit drop([this] { DropEngineCommand(); });
+  const ScopeExit drop([this] { SetCursorState(csInactive); });
   ReleaseReader();
 }
 
@@ -129,14 +129,9 @@ void TAdoNetCommand::ReleaseReader() {
 
 void TAdoNetCommand::Execute() {
   if (state_ > csPrepared) return;
-  const bool was_prepared = GetPrepared();
-  ScopeExit restore([&] {
-    reader_.reset();
-    state_ = csPrepared;
-    if (!was_prepared) DropEngineCommand();
-  });
+  ScopeExit restore([this, before = state_] { SetCursorState(before); });
 
-  was_prepared ? ReleaseReader() : InitEngineCommand();
+  GetPrepared() ? ReleaseReader() : InitEngineCommand();
   CreateEngineParameters();
   state_ = csExecuting;
   ExecuteReader(TAdoNetCommandBehavior::KeyInfo);

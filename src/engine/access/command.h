@@ -47,7 +47,8 @@ class TAdoNetCommand : public TCRCommand {
   void CloseCursor() override;
 
   [[nodiscard]] TCursorState GetCursorState() const override { return state_; }
-  void SetCursorState(TCursorState state) override { state_ = state; }
+  // Going back also drops what belongs to the later state: the reader, and the engine's command.
+  void SetCursorState(TCursorState state) override;
 
   // Of the last run without columns, as the engine reports it. It is prRowsAffected.
   [[nodiscard]] int32_t RowsAffected() const { return rows_affected_; }
@@ -83,7 +84,6 @@ class TAdoNetCommand : public TCRCommand {
 
  private:
   void InitEngineCommand();
-  void DropEngineCommand() noexcept;
   [[nodiscard]] TAdoNetCommandApi& EngineCommand() const;
   void ExecuteReader(TAdoNetCommandBehavior behavior);
   void ReadOutputParameters();

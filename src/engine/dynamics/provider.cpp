@@ -1,5 +1,6 @@
 #include "engine/dynamics/provider.h"
 
+#include "engine/access/loader.h"
 #include "engine/access/transaction.h"
 #include "engine/types/map_rules.h"
 
@@ -10,6 +11,9 @@ constinit const TCRProvider kDynamicsProvider = {
     .CommandClass = MakeInstance<TCRCommand, TDynamicsCommand>,
     .TransactionClass = MakeInstance<TCRTransaction, TAdoNetTransaction>,
     .MapRulesClass = MakeInstance<TCRMapRules, TAdoNetMapRules>,
+    .RecordSetClass = MakeInstance<TCRRecordSet, TDynamicsRecordSet>,
+    .LoaderClass = MakeInstance<TCRLoader, TAdoNetLoader>,
+    .MetaDataClass = MakeInstance<TCRMetaData, TDynamicsMetaData>,
 };
 
 }  // namespace tazmir
