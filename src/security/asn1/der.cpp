@@ -5,6 +5,7 @@
 #include <charconv>
 #include <vector>
 
+#include "runtime/text.h"
 #include "runtime/utility.h"
 #include "security/base/error.h"
 
@@ -14,16 +15,13 @@ namespace {
 constexpr uint8_t kLongTagNumber = 0x1F;
 constexpr uint8_t kLongLength = 0x80;
 constexpr uint8_t kArcContinues = 0x80;
+constexpr int kFirstUtcTimeYear = 1950;
 
 // Wide enough for the arcs under 2.25, which are UUIDs.
 using Arc = unsigned __int128;
 
-void Require(bool well_formed) {
-  if (!well_formed) throw EVxError(TVxErrorCode::seWrongDataFormat);
-}
-
 ByteView Take(ByteView& bytes, size_t count) {
-  Require(count <= bytes.size());
+  RequireWellFormed(count <= bytes.size());
   const ByteView taken = bytes.first(count);
   bytes = bytes.subspan(count);
   return taken;
@@ -34,10 +32,10 @@ size_t TakeLength(ByteView& bytes) {
   if (first < kLongLength) return first;
 
   const ByteView digits = Take(bytes, first - kLongLength);
-  Require(!digits.empty() && digits.size() <= sizeof(uint32_t) && digits[0] != 0);
+  RequireWellFormed(!digits.empty() && digits.size() <= sizeof(uint32_t) && digits[0] != 0);
   size_t length = 0;
   for (const uint8_t digit : digits) length = length << 8 | digit;
-  Require(length >= kLongLength);
+  RequireWellFormed(length >= kLongLength);
   return length;
 }
 
@@ -47,10 +45,10 @@ ByteView WithoutLeadingZeros(ByteView number) {
 }
 
 Arc TakeArc(ByteView& bytes) {
-  Require(!bytes.empty() && bytes[0] != kArcContinues);
+  RequireWellFormed(!bytes.empty() && bytes[0] != kArcContinues);
   for (Arc arc = 0;;) {
     const uint8_t byte = Take(bytes, 1)[0];
-    Require(arc >> (128 - 7) == 0);
+    RequireWellFormed(arc >> (128 - 7) == 0);
     arc = arc << 7 | (byte & ~kArcContinues);
     if (byte < kArcContinues) return arc;
   }
@@ -75,35 +73,43 @@ std::vector<uint64_t> ParseArcs(std::string_view dotted) {
   const char* const end = dotted.data() + dotted.size();
   for (const char* next = dotted.data();;) {
     const auto [stop, error] = std::from_chars(next, end, arcs.emplace_back());
-    Require(error == std::errc());
+    RequireWellFormed(error == std::errc());
     if (stop == end) return arcs;
-    Require(*stop == '.');
+    RequireWellFormed(*stop == '.');
     next = stop + 1;
   }
 }
 
-}  // namespace
-
-TDerReader TDerReader::OfSequence(ByteView data) {
-  TDerReader whole(data);
-  const TDerReader members = whole.Enter();
-  whole.ExpectEnd();
-  return members;
+int TakeDecimal(ByteView& text, size_t digit_count) {
+  int number = 0;
+  for (const uint8_t digit : Take(text, digit_count)) {
+    RequireWellFormed(IsDigit(digit));
+    number = number * 10 + (digit - '0');
+  }
+  return number;
 }
 
-void TDerReader::ExpectEnd() const { Require(AtEnd()); }
+}  // namespace
+
+void RequireWellFormed(bool condition) {
+  if (!condition) throw EVxError(TVxErrorCode::seWrongDataFormat);
+}
+
+TDerReader TDerReader::OfSequence(ByteView data) { return TDerReader(data).EnterLast(); }
+
+void TDerReader::ExpectEnd() const { RequireWellFormed(AtEnd()); }
 
 TDerElement TDerReader::ReadAny() {
   ByteView rest = rest_;
   const uint8_t tag = Take(rest, 1)[0];
-  Require((tag & kLongTagNumber) != kLongTagNumber);
+  RequireWellFormed((tag & kLongTagNumber) != kLongTagNumber);
   const size_t length = TakeLength(rest);
   const ByteView content = Take(rest, length);
   return {DerTag(tag), content, Take(rest_, rest_.size() - rest.size())};
 }
 
 TDerElement TDerReader::Read(DerTag tag) {
-  Require(NextIs(tag));
+  RequireWellFormed(NextIs(tag));
   return ReadAny();
 }
 
@@ -113,16 +119,69 @@ std::optional<TDerElement> TDerReader::ReadOptional(DerTag tag) {
 }
 
 TDerReader TDerReader::Enter(DerTag tag) {
-  Require(depth_ < kMaxDepth);
+  RequireWellFormed(depth_ < kMaxDepth);
   TDerReader inner(Read(tag).content);
   inner.depth_ = depth_ + 1;
   return inner;
 }
 
+TDerReader TDerReader::EnterLast(DerTag tag) {
+  const TDerReader inner = Enter(tag);
+  ExpectEnd();
+  return inner;
+}
+
 ByteView TDerReader::ReadUnsignedInteger() {
   const ByteView content = Read(DerTag::kInteger).content;
-  Require(!content.empty());
+  RequireWellFormed(!content.empty());
   return WithoutLeadingZeros(content);
+}
+
+ByteView TDerReader::ReadSignedInteger() {
+  ByteView number = Read(DerTag::kInteger).content;
+  RequireWellFormed(!number.empty());
+  while (number.size() > 1 && number[0] == (number[1] < 0x80 ? 0x00 : 0xFF))
+    number = number.subspan(1);
+  return number;
+}
+
+size_t TDerReader::ReadSmallInteger() {
+  const ByteView number = ReadSignedInteger();
+  const ByteView digits = WithoutLeadingZeros(number);
+  RequireWellFormed(number[0] < 0x80 && digits.size() <= sizeof(uint32_t));
+  size_t value = 0;
+  for (const uint8_t digit : digits) value = value << 8 | digit;
+  return value;
+}
+
+bool TDerReader::ReadOptionalFlag(DerTag tag) {
+  const std::optional<TDerElement> flag = ReadOptional(tag);
+  if (!flag) return false;
+  RequireWellFormed(flag->content.size() == 1);
+  return flag->content[0] != 0;
+}
+
+TDerBitString TDerReader::ReadBitString() {
+  ByteView bytes = Read(DerTag::kBitString).content;
+  const size_t unused_bits = Take(bytes, 1)[0];
+  RequireWellFormed(unused_bits < (bytes.empty() ? 1 : 8));
+  return {bytes, 8 * bytes.size() - unused_bits};
+}
+
+bool TDerReader::NextIsTime() const {
+  return NextIs(DerTag::kUtcTime) || NextIs(DerTag::kGeneralizedTime);
+}
+
+TDateTime TDerReader::ReadTime() {
+  const bool has_century = NextIs(DerTag::kGeneralizedTime);
+  ByteView text = Read(has_century ? DerTag::kGeneralizedTime : DerTag::kUtcTime).content;
+  int year = TakeDecimal(text, has_century ? 4 : 2);
+  if (!has_century) year += year < kFirstUtcTimeYear % 100 ? 2000 : 1900;
+  const TDateFields date = {year, TakeDecimal(text, 2), TakeDecimal(text, 2)};
+  const TTimeFields time = {TakeDecimal(text, 2), TakeDecimal(text, 2), TakeDecimal(text, 2)};
+  const std::optional<TDateTime> moment = TryEncodeDateTime(date, time);
+  RequireWellFormed(moment && AsText(text) == "Z");
+  return *moment;
 }
 
 std::string TDerReader::ReadObjectIdentifier() {
@@ -162,9 +221,26 @@ TBytes DerUnsignedInteger(ByteView big_endian) {
   return DerEncode(DerTag::kInteger, content);
 }
 
+TBytes DerBitString(ByteView bytes) {
+  TBytes content = {0};  // No bit is unused.
+  Append(content, bytes);
+  return DerEncode(DerTag::kBitString, content);
+}
+
+TBytes DerTime(TDateTime utc) {
+  const TTimeStamp stamp = ToTimeStamp(utc);
+  const TDateFields date = DecodeDate(stamp.Date);
+  const TTimeFields time = DecodeTime(stamp.Time);
+  const std::string text = Format("%.4d%.2d%.2d%.2d%.2d%.2dZ", date.Year, date.Month, date.Day,
+                                  time.Hour, time.Minute, time.Second);
+  if (date.Year >= kFirstUtcTimeYear && date.Year < kFirstUtcTimeYear + 100)
+    return DerEncode(DerTag::kUtcTime, AsBytes(text).subspan(2));
+  return DerEncode(DerTag::kGeneralizedTime, AsBytes(text));
+}
+
 TBytes DerObjectIdentifier(std::string_view dotted) {
   const std::vector<uint64_t> arcs = ParseArcs(dotted);
-  Require(arcs.size() >= 2 && (arcs[0] == 2 || (arcs[0] < 2 && arcs[1] < 40)));
+  RequireWellFormed(arcs.size() >= 2 && (arcs[0] == 2 || (arcs[0] < 2 && arcs[1] < 40)));
   TBytes content;
   AppendArc(content, Arc{arcs[0]} * 40 + arcs[1]);
   for (size_t i = 2; i < arcs.size(); ++i) AppendArc(content, arcs[i]);

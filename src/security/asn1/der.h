@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "runtime/bytes.h"
+#include "runtime/date_time.h"
 
 namespace tazmir {
 
@@ -42,6 +43,20 @@ struct TDerElement {
   ByteView encoded;  // With tag and length: what a signature covers.
 };
 
+struct TDerBitString {
+  ByteView bytes;
+  size_t bit_count;
+
+  // The first bit is the highest of the first byte. Those past the end are clear.
+  [[nodiscard]] bool Test(size_t bit) const {
+    return bit < bit_count && (bytes[bit / 8] & 0x80 >> bit % 8) != 0;
+  }
+  [[nodiscard]] bool IsWholeBytes() const { return bit_count % 8 == 0; }
+};
+
+// Raises seWrongDataFormat unless `condition` holds.
+void RequireWellFormed(bool condition);
+
 // Walks a run of elements without copying. The bytes must outlive the reader and what it returns.
 //
 // Anything malformed or unexpected raises EVxError seWrongDataFormat: a missing element, another
@@ -67,9 +82,27 @@ class TDerReader {
   // Steps over the next element and returns a reader of its content.
   [[nodiscard]] TDerReader Enter(DerTag tag = DerTag::kSequence);
 
+  // The same for an element that must be the last.
+  [[nodiscard]] TDerReader EnterLast(DerTag tag = DerTag::kSequence);
+
   // An INTEGER's big-endian bytes without leading zeros; zero is one byte. The sign bit is not
   // looked at, because some writers forget the byte that keeps it clear.
   ByteView ReadUnsignedInteger();
+
+  // An INTEGER's two's complement in as few bytes as it takes, so that equal numbers compare equal.
+  ByteView ReadSignedInteger();
+
+  // An INTEGER from 0 to 2^32 - 1.
+  size_t ReadSmallInteger();
+
+  // A BOOLEAN whose default is false.
+  bool ReadOptionalFlag(DerTag tag = DerTag::kBoolean);
+
+  TDerBitString ReadBitString();
+
+  // A UTCTime (1950 to 2049) or a GeneralizedTime, in whole seconds and ending in "Z".
+  [[nodiscard]] bool NextIsTime() const;
+  TDateTime ReadTime();
 
   // In dotted form, such as "1.3.101.112".
   std::string ReadObjectIdentifier();
@@ -85,6 +118,10 @@ class TDerReader {
 [[nodiscard]] TBytes DerEncode(DerTag tag, ByteView content);
 [[nodiscard]] TBytes DerSequence(std::initializer_list<ByteView> members);
 [[nodiscard]] TBytes DerUnsignedInteger(ByteView big_endian);
+[[nodiscard]] TBytes DerBitString(ByteView bytes);
+
+// To the second, in the form that RFC 5280 asks for that year.
+[[nodiscard]] TBytes DerTime(TDateTime utc);
 
 // Raises seWrongDataFormat unless `dotted` is a valid identifier.
 [[nodiscard]] TBytes DerObjectIdentifier(std::string_view dotted);

@@ -25,7 +25,7 @@ struct TRawExtension {
   ByteView value;
 };
 
-// Reads `list` to its end. An extension that comes twice raises seWrongDataFormat.
+// Reads `list` to its end, without keeping the order. A duplicate raises seWrongDataFormat.
 [[nodiscard]] std::vector<TRawExtension> ReadRawExtensions(TDerReader list);
 
 struct TVxCertificateExtension {

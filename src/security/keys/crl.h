@@ -18,7 +18,9 @@ class TVxCertificate;
 // Real ones have a million entries, so these stay in the encoding and are scanned there.
 class TVxCRL {
  public:
-  // DER, or the first "X509 CRL" block of a PEM text. Raises seWrongDataFormat.
+  static constexpr std::string_view kPemLabel = "X509 CRL";
+
+  // DER, or the first CRL of a PEM text. Raises seWrongDataFormat.
   explicit TVxCRL(TBytes data);
   TVxCRL(const TVxCRL&) = delete;
   TVxCRL& operator=(const TVxCRL&) = delete;

@@ -29,13 +29,16 @@ struct TVxSignatureAlgorithmIdentifier {
 
 // The envelope that certificates and CRLs share. It only views the bytes that it was read from.
 struct TSignedData {
-  ByteView content;            // The SEQUENCE that was signed.
-  ByteView encoded_algorithm;  // The content must repeat it.
+  ByteView content;  // The SEQUENCE that was signed.
+  ByteView encoded_algorithm;
   TVxSignatureAlgorithmIdentifier algorithm;
   ByteView signature;  // Empty unless it is whole bytes.
 
   // Raises seWrongDataFormat.
   [[nodiscard]] static TSignedData Read(ByteView der);
+
+  // Steps over the copy of the algorithm inside the content, and raises if the two differ.
+  void ReadRepeatedAlgorithm(TDerReader& members) const;
 
   [[nodiscard]] bool IsSignedBy(const TVxKey& key) const {
     return algorithm.Verify(content, signature, key);
