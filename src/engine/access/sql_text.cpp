@@ -36,8 +36,9 @@ class TMarkerScanner {
     const int code = parser_->GetNext().Code;
     if (code != lxColon) return code;
 
-    // What is no name is taken along all the same, so that "::" starts no marker.
+    // What is no name is taken along all the same, so that neither "::" nor ":?" starts a marker.
     const TLexem next = parser_->GetNextNoKeyword();
+    if (next.Code == lxQuestion) return lxSymbol;
     if (next.Code != lxIdentifier && next.Code != lxNumber) return next.Code;
     name_ = info_.UnQuote(next.Text);
     return kNamedMarker;

@@ -1,0 +1,77 @@
+#include "engine/access/sql_text.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/access/provider.h"
+
+namespace tazmir {
+namespace {
+
+using enum TParsedSQLType;
+using Names = std::vector<std::string>;
+
+TEST(EngineSQL, IsClassifiedByItsOwnStatementWord) {
+  const std::pair<std::string_view, TParsedSQLType> cases[] = {
+      {" /* insert */ -- delete\n select 1", qtSelect},
+      {"((SELECT 1)) UNION SELECT 2", qtSelect},
+      {"WITH a(x) AS (SELECT 1) SELECT x FROM a", qtSelect},
+      {"(WITH a AS (SELECT 1) SELECT 2)", qtSelect},
+      {"WITH a AS (SELECT (1)), b AS (SELECT 2) INSERT INTO t SELECT * FROM a", qtInsert},
+      {"WITH a AS (SELECT 1) UPDATE t SET x = 1 RETURNING x", qtUpdateReturning},
+      {"WITH a AS (SELECT 1) DELETE FROM t", qtDelete},
+      {"INSERT INTO t VALUES (:returning, 'returning')", qtInsert},
+      {"INSERT INTO t VALUES (1) RETURNING x", qtInsertReturning},
+      {"CREATE TABLE t AS SELECT 1", qtUnknown},
+      {"EXPLAIN SELECT 1", qtUnknown},
+  };
+  for (const auto& [sql, type] : cases) {
+    EXPECT_EQ(ParseEngineSQL(sql, kAdoNetSQLInfo, true).Type, type) << sql;
+  }
+}
+
+TEST(EngineSQL, EveryMarkerHasTheNameOfItsParameter) {
+  const struct {
+    std::string_view sql;
+    std::string_view text;
+    Names names;
+  } cases[] = {
+      {" ?, ? ", " :p1, :p2 ", {"p1", "p2"}},
+      {":a, :A, :\"b c\", :1, :from", ":a, :A, :\"b c\", :1, :from", {"a", "b c", "1", "from"}},
+      {":x, ?", ":x, :p2", {"x", "p2"}},
+      {"?, ?, :P1, :p3", ":p2, :p4, :P1, :p3", {"p2", "p4", "P1", "p3"}},
+      {"?AND ?1;?", ":p1 AND :p2 1;:p3", {"p1", "p2", "p3"}},
+      {"'?' \"?\" /*?*/ a::int : b --?", "'?' \"?\" /*?*/ a::int : b --?", {}},
+  };
+  for (const auto& [sql, text, names] : cases) {
+    const TEngineSQL parsed = ParseEngineSQL(sql, kAdoNetSQLInfo, true);
+    EXPECT_EQ(parsed.Text, text);
+    EXPECT_EQ(parsed.ParamNames, names) << sql;
+  }
+  EXPECT_EQ(ParseEngineSQL("UPDATE t SET a = :x, b = ? RETURNING ?", kAdoNetSQLInfo, false).Text,
+            "UPDATE t SET a = :x, b = :p1 RETURNING ?");
+}
+
+TEST(EngineSQL, SchemaOnlyTextLosesItsConditionsAndTheirParameters) {
+  const struct {
+    std::string_view sql;
+    std::string_view text;
+    Names removed;
+  } cases[] = {
+      {"SELECT :a FROM t", "SELECT :a FROM t", {}},
+      {"SELECT a FROM t WHERE x = :p1 AND (y = 2) ORDER BY a",
+       "SELECT a FROM t WHERE 1=0 ORDER BY a",
+       {"p1"}},
+      {"SELECT 1 WHERE :a = :b + :b UNION SELECT :A WHERE x IN (SELECT 1 WHERE :c ORDER BY 1)",
+       "SELECT 1 WHERE 1=0 UNION SELECT :A WHERE 1=0 ",
+       {"b", "c"}},
+      {"SELECT * FROM (SELECT 1 WHERE :a) q", "SELECT * FROM (SELECT 1 WHERE 1=0 ) q", {"a"}},
+  };
+  for (const auto& [sql, text, removed] : cases) {
+    const TSchemaOnlySQL result = RemoveConditions(sql, kAdoNetSQLInfo);
+    EXPECT_EQ(result.Text, text);
+    EXPECT_EQ(result.RemovedNames, removed) << sql;
+  }
+}
+
+}  // namespace
+}  // namespace tazmir
