@@ -11,6 +11,7 @@
 #include "security/crypto/cipher/rijndael.h"
 #include "security/crypto/ec/named_engines.h"
 #include "security/crypto/hash/sha2.h"
+#include "security/keys/key.h"
 
 namespace tazmir {
 namespace {
@@ -64,6 +65,29 @@ Operation VerifyOnP256() {
   };
 }
 
+TVxKey NewRsaKey() {
+  TVxKey key;
+  key.GenerateRSA(2048);
+  return key;
+}
+
+TBytes SignDigest(const TVxKey& key, ByteView digest) {
+  return key.SignHash(digest, TVxHashAlgorithm::haNone, TVxPaddingMode::pmPKCS1);
+}
+
+Operation SignWithRsa() {
+  return [key = NewRsaKey(), digest = TBytes(36, 0xA5)] { SignDigest(key, digest); };
+}
+
+Operation VerifyWithRsa() {
+  const TVxKey key = NewRsaKey();
+  const TBytes digest(36, 0xA5);
+  return [=, signature = SignDigest(key, digest)] {
+    TAZMIR_CHECK(
+        key.VerifyHashSign(digest, signature, TVxHashAlgorithm::haNone, TVxPaddingMode::pmPKCS1));
+  };
+}
+
 struct Figure {
   std::string_view name;
   Operation (*prepare)();  // Not timed.
@@ -76,6 +100,8 @@ constexpr Figure kFigures[] = {
     {"x25519", AgreeOnSecret},
     {"ecdsa-p256-sign", SignOnP256},
     {"ecdsa-p256-verify", VerifyOnP256},
+    {"rsa-2048-sign", SignWithRsa},
+    {"rsa-2048-verify", VerifyWithRsa},
 };
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }

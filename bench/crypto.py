@@ -38,6 +38,8 @@ FIGURES = {
     "x25519": operations("ecdhx25519"),
     "ecdsa-p256-sign": operations("ecdsap256"),
     "ecdsa-p256-verify": operations("ecdsap256", verifying=True),
+    "rsa-2048-sign": operations("rsa2048"),
+    "rsa-2048-verify": operations("rsa2048", verifying=True),
 }
 
 

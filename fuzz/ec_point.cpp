@@ -1,44 +1,16 @@
-// What a peer sends to a curve: the first byte picks the curve, and the rest is tried as a point,
-// as a signature and as DER of any shape.
+// What a peer sends to a curve: the first byte picks the curve, and the rest is tried as a point
+// and as a signature.
 #include <algorithm>
 
-#include "security/asn1/der.h"
-#include "security/base/error.h"
+#include "refusal.h"
 #include "security/crypto/ec/named_engines.h"
 #include "security/crypto/ec/weierstrass_engine.h"
 
-namespace {
-
-using namespace tazmir;
-
-void Walk(TDerReader reader) {
-  while (!reader.AtEnd()) {
-    if (reader.NextIs(DerTag::kSequence)) {
-      Walk(reader.Enter());
-    } else if (reader.NextIs(DerTag::kObjectIdentifier)) {
-      reader.ReadObjectIdentifier();
-    } else {
-      const TDerElement element = reader.ReadAny();
-      TAZMIR_CHECK(std::ranges::equal(DerEncode(element.tag, element.content), element.encoded));
-    }
-  }
-}
-
-template <class Action>
-void AllowRefusal(Action action) {
-  try {
-    action();
-  } catch (const EVxError&) {
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace tazmir;
   if (size == 0) return 0;
   const TNamedCurve& curve = kNamedCurves[data[0] % kNamedCurveCount];
   const ByteView input(data + 1, size - 1);
-  AllowRefusal([&] { Walk(TDerReader(input)); });
 
   if (curve.name == TVxECName::x25519) {
     if (input.size() >= sizeof(Bytes32))

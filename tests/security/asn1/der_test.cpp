@@ -73,5 +73,42 @@ TEST(Der, NestingIsLimited) {
   EXPECT_VX_ERROR(reader.Enter(), seWrongDataFormat);
 }
 
+TEST(Der, TimesTakeTheFormOfTheirYear) {
+  const std::tuple<int, DerTag, std::string_view> cases[] = {
+      {1949, DerTag::kGeneralizedTime, "19491231235958Z"},
+      {1950, DerTag::kUtcTime, "501231235958Z"},
+      {2049, DerTag::kUtcTime, "491231235958Z"},
+      {2050, DerTag::kGeneralizedTime, "20501231235958Z"},
+      {9999, DerTag::kGeneralizedTime, "99991231235958Z"},
+  };
+  for (const auto& [year, tag, text] : cases) {
+    const TDateTime moment = EncodeDateTime({year, 12, 31}, {23, 59, 58});
+    const TBytes der = DerEncode(tag, AsBytes(text));
+    EXPECT_EQ(DerTime(moment), der) << text;
+    EXPECT_EQ(TDerReader(der).ReadTime(), moment) << text;
+  }
+  for (const std::string_view text : {"2301010000Z", "230101000000", "230101000000+0100",
+                                      "230229000000Z", "230101240000Z", "23-101000000Z"}) {
+    const TBytes der = DerEncode(DerTag::kUtcTime, AsBytes(text));
+    EXPECT_VX_ERROR(TDerReader(der).ReadTime(), seWrongDataFormat) << text;
+  }
+}
+
+TEST(Der, IntegersKeepTheirSignAndBitStringsTheirLength) {
+  for (const auto& [der, number] : {std::pair{"0203 000080", "0080"},
+                                    {"0203 ffff80", "80"},
+                                    {"0202 ff7f", "ff7f"},
+                                    {"0202 0000", "00"}})
+    EXPECT_EQ(ToHex(TDerReader(FromHex(der)).ReadSignedInteger()), number);
+  for (const char* der : {"0201 ff", "0205 0100000000", "0200"})
+    EXPECT_VX_ERROR(TDerReader(FromHex(der)).ReadSmallInteger(), seWrongDataFormat) << der;
+
+  const TBytes three_bits = FromHex("0302 05 ff");
+  EXPECT_TRUE(TDerReader(three_bits).ReadBitString().Test(2));
+  EXPECT_FALSE(TDerReader(three_bits).ReadBitString().Test(3));
+  for (const char* der : {"0300", "0301 01", "0302 08 00"})
+    EXPECT_VX_ERROR(TDerReader(FromHex(der)).ReadBitString(), seWrongDataFormat) << der;
+}
+
 }  // namespace
 }  // namespace tazmir
