@@ -1,6 +1,6 @@
 #include "engine/access/sql_text.h"
 
-#include <optional>
+#include <algorithm>
 #include <unordered_set>
 
 #include "runtime/format.h"
@@ -154,25 +154,27 @@ TSchemaOnlySQL RemoveConditions(std::string_view sql, const TSQLInfo& info) {
   std::vector<std::string> removed;
   TNameSet accounted_for;
   size_t copied = 0;
-  std::optional<int> depth;  // Of the parentheses, while in a condition.
+  bool in_condition = false;
+  int depth = 0;  // Of the parentheses opened in it.
 
   TMarkerScanner scanner(sql, info);
   const TSQLParser& parser = scanner.Parser();
   for (int code = lxBlank; code != lxEnd;) {
     code = scanner.Next();
-    if (code == TMarkerScanner::kNamedMarker && depth) {
+    if (code == TMarkerScanner::kNamedMarker && in_condition) {
       removed.push_back(scanner.Name());
     } else if (code == TMarkerScanner::kNamedMarker) {
       accounted_for.Add(scanner.Name());
-    } else if (depth) {
-      *depth += DepthChange(code);
-      const bool next_clause = *depth == 0 && code != lxWHERE && parser.IsClauseLexem(code);
-      if (next_clause || *depth < 0 || code == lxEnd) {
+    } else if (in_condition) {
+      depth += DepthChange(code);
+      const bool next_clause = depth == 0 && code != lxWHERE && parser.IsClauseLexem(code);
+      if (next_clause || depth < 0 || code == lxEnd) {
         copied = parser.LexemPos();
-        depth.reset();
+        in_condition = false;
       }
     } else if (code == lxWHERE) {
       result.Text.append(sql, copied, parser.CurrPos() - copied).append(" 1=0 ");
+      in_condition = true;
       depth = 0;
     }
   }
