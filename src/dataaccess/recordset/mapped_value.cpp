@@ -16,6 +16,8 @@ namespace {
 
 // No conversion between texts and bytes makes more units of one.
 constexpr size_t kMostUnitsPerUnit = 3;
+// Nor does any make more of a number or a date, apart from what its format adds.
+constexpr size_t kMostUnitsOfAScalar = 1024;
 
 using TDateCell = std::array<uint8_t, sizeof(TDateTime)>;
 
@@ -66,7 +68,10 @@ size_t RoomFor(const TCRFieldDesc& field, const TStoredValue& stored) {
     const size_t whole = stored.DataType == dtWideMemo ? size / 2 * kMostUnitsPerUnit : size;
     return field.MapsWholeValue() ? whole : std::min(whole, field.MapCapacity);
   }
-  if (!IsSized(stored.DataType)) return field.MapCapacity;
+  if (stored.DataType == dtVariant) return field.MapCapacity;
+  if (!IsSized(stored.DataType))
+    return std::min(field.MapCapacity,
+                    kMostUnitsOfAScalar + field.MapRule->Format.size() * kMostUnitsPerUnit);
   const size_t most = stored.Length * kMostUnitsPerUnit;
   return field.MapRule->FieldLength < 0 ? most : std::min(most, field.MapCapacity);
 }
