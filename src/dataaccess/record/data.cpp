@@ -158,8 +158,8 @@ void TData::ClearFields() {
 void TData::AppendBlankRecord() {
   const TRecordBuffer record = AllocRecBuf();
   InitRecord(record);
-  ScopeExit release([&] { FreeComplexFields(record, /*with_blobs=*/true); });
-  CreateComplexFields(record, /*with_blobs=*/true);
+  ScopeExit release([&] { RowOwner().FreeComplexFields(record, /*with_blobs=*/true); });
+  RowOwner().CreateComplexFields(record, /*with_blobs=*/true);
   AppendRecord(record);
   release.Dismiss();
 }
@@ -168,8 +168,8 @@ void TData::ReplaceComplexValues(TRecordView record) {
   const TRecordBuffer row = AllocRecBuf();
   EnsureRecordFetched(record, nullptr);
   GetRecord(row);
-  CreateComplexFields(row, /*with_blobs=*/false);
-  ScopeExit release([&] { FreeComplexFields(row, /*with_blobs=*/false); });
+  RowOwner().CreateComplexFields(row, /*with_blobs=*/false);
+  ScopeExit release([&] { RowOwner().FreeComplexFields(row, /*with_blobs=*/false); });
   CopyComplexFields(record, row, /*with_blobs=*/false);
   PutRecord(row);
   release.Dismiss();
@@ -182,12 +182,12 @@ void TData::PostRecord(TRecordView record) {
   GetRecord(old_record);
   UpdateRecord(record);
   ForEachBlob(record, &TBlob::Commit);
-  FreeComplexFields(old_record, /*with_blobs=*/false);
+  RowOwner().FreeComplexFields(old_record, /*with_blobs=*/false);
 }
 
 void TData::CancelRecord(TRecordView record) {
   ForEachBlob(record, &TBlob::Cancel);
-  FreeComplexFields(record, /*with_blobs=*/false);
+  RowOwner().FreeComplexFields(record, /*with_blobs=*/false);
 }
 
 void TData::ForEachBlob(TRecordView record, void (TBlob::*operation)()) {
@@ -272,6 +272,8 @@ void TData::SetCachedUpdates(bool value) {
 }
 
 // Clones
+
+TData& TData::RowOwner() { return source_ ? source_->RowOwner() : *this; }
 
 void TData::AssignFromSource(TData* source) {
   for (const TData* data = source; data; data = data->source_) TAZMIR_CHECK(data != this);

@@ -37,8 +37,8 @@ void Notify(const Handler& handler, Args&&... args) {
 // The base of all record sets: their states, their field list, their clones and the ownership of
 // what records point at. A descendant supplies the rows.
 //
-// A clone shows the rows of its source and shares its fields and its heap; it creates and releases
-// nothing. A source and its clones are used by one thread at a time.
+// A clone shows the rows of its source and shares its fields and its heap. What it appends or
+// edits belongs to the source. A source and its clones are used by one thread at a time.
 //
 // The most derived destructor must call CloseQuietly(), since ~TData cannot reach its hooks.
 class TData : public TRecordFields {
@@ -236,6 +236,8 @@ class TData : public TRecordFields {
   bool in_post_record_ = false;
 
  private:
+  // The first of the chain of sources, or else this data.
+  [[nodiscard]] TData& RowOwner();
   void FinishClosing();
   void CloseClones();
   void DetachClones();

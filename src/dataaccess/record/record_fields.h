@@ -124,7 +124,8 @@ class TRecordFields {
 
   // The object that the field holds, even when it is null. The record keeps its reference.
   [[nodiscard]] TSharedObject* GetFieldObject(const TFieldDesc& field, TRecordView record);
-  // These raise for a field that is no blob. SetBlob releases the blob that was there.
+  // These raise for a field that is no blob. SetBlob releases the blob that was there, so the
+  // record must own its blobs. One that is being edited only borrows its row's: write into those.
   [[nodiscard]] TBlob& GetBlob(const TFieldDesc& field, TRecordView record);
   void SetBlob(const TFieldDesc& field, TRecordView record, Ref<TBlob> blob) const;
 

@@ -85,23 +85,40 @@ TEST(FieldDescs, ANameBeatsAnActualName) {
 }
 
 TEST(Data, AnEditIsPostedOrCancelledWhole) {
-  OneRowData data;
-  OpenWithComplexFields(data);
-  const auto edit = [&](const std::string& text) {
-    TRecordBuffer record = data.AllocRecBuf();
-    data.GetRecord(record);
-    data.ReplaceComplexValues(record);
-    PutAll(data, record, text);
-    return record;
-  };
-  const std::string large(3000, 'x');
-  data.PostRecord(edit(large));
-  data.CancelRecord(edit(large + "y"));
-  ExpectAll(data, data.Row(), large);
-  data.PostRecord(edit("small"));
-  ExpectAll(data, data.Row(), "small");
-  EXPECT_FALSE(data.StringHeap().HasLargeStrings());
-  EXPECT_FALSE(data.GetBlob(data.FieldByName("memo"), data.Row()).RollbackEnabled());
+  OneRowData source;
+  OpenWithComplexFields(source);
+  OneRowData clone;
+  clone.AssignFromSource(&source);
+
+  for (TData* data : {&source, &clone}) {
+    SCOPED_TRACE(data->IsClone() ? "clone" : "source");
+    const auto edit = [&](const std::string& text) {
+      TRecordBuffer record = data->AllocRecBuf();
+      data->GetRecord(record);
+      data->ReplaceComplexValues(record);
+      PutAll(*data, record, text);
+      return record;
+    };
+    const std::string large(3000, 'x');
+    data->PostRecord(edit(large));
+    data->CancelRecord(edit(large + "y"));
+    ExpectAll(source, source.Row(), large);
+    data->PostRecord(edit("small"));
+    ExpectAll(source, source.Row(), "small");
+    EXPECT_FALSE(source.StringHeap().HasLargeStrings());
+    EXPECT_FALSE(source.GetBlob(source.FieldByName("memo"), source.Row()).RollbackEnabled());
+  }
+}
+
+TEST(Data, ABlankRowFromACloneHasItsObjects) {
+  OneRowData source;
+  OpenWithComplexFields(source);
+  source.FreeComplexFields(source.Row(), true);  // The new row takes its place.
+  OneRowData clone;
+  clone.AssignFromSource(&source);
+  clone.AppendBlankRecord();
+  PutAll(source, source.Row(), "new");
+  ExpectAll(clone, clone.Row(), "new");
 }
 
 TEST(Data, ACoOwnerOutlivesTheRowsRelease) {
@@ -167,6 +184,17 @@ TEST(Data, ALeavingCloneTakesNothingFromItsSource) {
   EXPECT_TRUE(!clone.IsClone() && clone.FieldDescs().IsEmpty());
   OneRowData().AssignFromSource(&source);
   ExpectAll(source, source.Row(), "mine");
+}
+
+TEST(Data, AnInactiveCloneLeavesItsSourceTheFields) {
+  OneRowData source;
+  source.AddField("id", dtInt32);
+  OneRowData clone;
+  clone.AssignFromSource(&source);
+  ASSERT_FALSE(clone.Active());
+  clone.Close();
+  EXPECT_FALSE(clone.IsClone());
+  EXPECT_EQ(source.FieldDescs().Count(), 1);
 }
 
 TEST(Data, ASourceClosesTellsOrDetachesItsClones) {

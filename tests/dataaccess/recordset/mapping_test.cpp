@@ -82,6 +82,13 @@ TEST_F(Mapping, ClientBufferGetsTheClientForm) {
   EXPECT_STREQ(AsText(read()).data(), "日本語");
   EXPECT_EQ(Field("v").GetLength(), 3u);
 
+  const std::string long_text(5000, 'x');
+  Cast(dtAnsiString, {.FieldLength = 5000});
+  OpenValue("TEXT", "'" + long_text + "'");
+  EXPECT_EQ(AsText(read()).data(), long_text);
+  TBytes small(1024);
+  EXPECT_THROW(data.GetFieldData(Field("v"), record, small), ERangeError);
+
   Cast(dtBytes);
   OpenValue("INTEGER", "1");
   const TBytes image = read();
