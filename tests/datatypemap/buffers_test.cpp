@@ -88,6 +88,7 @@ TEST(Bytes, Copies) {
     Check({{dtBytes, "01"}, {to, ""}, csSuccess, {.room = 4, .source_offset = 2}});
     Check({{dtInt16, "258"}, {to, "0201"}, csSuccess, options});
   }
+  Check({{dtInt16, "258"}, {dtVarBytes, ""}, csBinaryTruncated, {.room = -1}});
   Check(
       {{dtWideMemo, "AB"}, {dtVarBytesRef, "004200"}, csSuccess, {.room = -1, .source_offset = 1}});
 }

@@ -1,27 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <sstream>
 
 #include "datatypemap/cases.h"
 #include "runtime/utility.h"
-
-namespace {
-size_t allocations = 0;
-}
-
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  ++allocations;
-  return std::malloc(size);
-}
-void* operator new(size_t size) {
-  if (void* memory = operator new(size, std::nothrow)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+#include "support/allocations/allocation_count.h"
 
 namespace tazmir::test {
 namespace {
@@ -181,13 +165,13 @@ TEST(Matrix, PlainNumbersAllocateNothing) {
                           .DestLength = 10,
                           .DestScale = 2,
                           .IgnoreConvertErrors = true};
-        const size_t before = allocations;
+        const size_t before = AllocationCount();
         if (converter) converter(info);
-        EXPECT_EQ(allocations - before, 0u) << ToUnderlying(from) << " to " << ToUnderlying(to);
+        EXPECT_EQ(AllocationCount(), before) << ToUnderlying(from) << " to " << ToUnderlying(to);
       }
     }
   }
-  EXPECT_GT(allocations, 0u) << "the counter is not installed";
+  EXPECT_GT(AllocationCount(), 0u) << "the counter is not installed";
 }
 
 }  // namespace

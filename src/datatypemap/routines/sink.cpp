@@ -24,6 +24,7 @@ struct TAdmission {
 // `limit` is the longest that the destination's value may become.
 TAdmission Admit(size_t length, int32_t limit, TLayout dest, TConvertInfo& info) {
   TAZMIR_CHECK(info.DestOffset >= 0);
+  if (dest.content == TContent::kBytes) limit = std::max(limit, 0);
   if (dest.counted) limit = std::min<int32_t>(limit, kMaxValueLen);
   const int64_t room = int64_t{limit} - info.DestOffset;
   info.SourceLength = StoreInteger<int32_t>(length).value;
