@@ -32,7 +32,7 @@ class TRequestExecution {
   void RunAttempts();
   void Attempt();
   [[nodiscard]] TVxSecureConnectionParameters ConnectionParameters() const;
-  [[nodiscard]] std::shared_ptr<TConnectionLease> Lease() ;
+  [[nodiscard]] std::shared_ptr<TConnectionLease> Lease();
   [[nodiscard]] bool OpenTunnel(TVxSecureConnection& connection);
   void Exchange(TVxSecureConnection& connection, const std::string& head);
   void Record(std::unique_ptr<TVxHttpWebResponse> response);

@@ -55,7 +55,8 @@ class THeadWriter {
 
 std::string BasicAuthorization(const TVxNetworkCredential& credentials) {
   if (credentials.UserName.empty() || credentials.Password.empty()) return {};
-  return "Basic " + TBase64::EncodeBytes(AsBytes(credentials.UserName + ':' + credentials.Password));
+  return "Basic " +
+         TBase64::EncodeBytes(AsBytes(credentials.UserName + ':' + credentials.Password));
 }
 
 std::string Authorization(const TVxNetworkCredential& credentials) {

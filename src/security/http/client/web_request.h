@@ -56,7 +56,8 @@ class TVxHttpWebRequest {
   [[nodiscard]] int ReadWriteTimeout() const { return read_write_timeout_; }
   void SetReadWriteTimeout(int seconds);
 
-  // "binary" cannot go with SendChunked: one setter raises ArgumentException, the other replaces it.
+  // "binary" cannot go with SendChunked: one setter raises ArgumentException, the other replaces
+  // it.
   [[nodiscard]] const std::string& TransferEncoding() const { return message_.TransferEncoding; }
   void SetTransferEncoding(std::string encoding);
   [[nodiscard]] bool SendChunked() const { return message_.SendChunked; }

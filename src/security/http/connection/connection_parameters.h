@@ -30,8 +30,8 @@ struct TVxSecureConnectionParameters {
   bool UseAsyncReceive = true;
 
   std::string ConnectionGroupName;
-  int MinPoolSize = 0;    // Idle connections that are not surplus.
-  int MaxPoolSize = 100;  // Connections in use at one time.
+  int MinPoolSize = 0;                              // Idle connections that are not surplus.
+  int MaxPoolSize = 100;                            // Connections in use at one time.
   std::chrono::milliseconds ConnectionLifeTime{0};  // From the connect; 0 is no limit.
 
   // Whether a connection made for one may serve the other. The time-out plays no part.

@@ -47,9 +47,8 @@ void TVxConnectionPoolManager::Validate() {
 
   // Only GetPool gives a pool without users a new one, and the lock keeps that out.
   lock.lock();
-  std::erase_if(pools_, [](const auto& pool) {
-    return pool.use_count() == 1 && pool->GetTotalCount() == 0;
-  });
+  std::erase_if(
+      pools_, [](const auto& pool) { return pool.use_count() == 1 && pool->GetTotalCount() == 0; });
 }
 
 }  // namespace tazmir

@@ -8,8 +8,9 @@ namespace tazmir {
 namespace {
 
 std::unique_ptr<TCRVioTcp> CreateVio(const TVxSecureConnectionParameters& parameters) {
-  auto vio = std::make_unique<TCRVioTcp>(parameters.ProxyOptions, parameters.UserAgent,
-                                         parameters.Hostname, parameters.Port, parameters.IPVersion);
+  auto vio =
+      std::make_unique<TCRVioTcp>(parameters.ProxyOptions, parameters.UserAgent,
+                                  parameters.Hostname, parameters.Port, parameters.IPVersion);
   vio->SetBindAddress(parameters.BindAddress);
   return vio;
 }

@@ -12,9 +12,10 @@ namespace tazmir {
 namespace {
 
 constexpr std::array<std::string_view, 19> kProtectedNames = {
-    "Accept", "Cache-Control", "Connection", "Content-Length", "Content-Type", "Cookie", "Date",
-    "Expect", "From", "Host", "If-Modified-Since", "Port", "Pragma", "Proxy-Connection", "Range",
-    "Referer", "Transfer-Encoding", "Upgrade", "User-Agent"};
+    "Accept",    "Cache-Control",    "Connection", "Content-Length", "Content-Type",      "Cookie",
+    "Date",      "Expect",           "From",       "Host",           "If-Modified-Since", "Port",
+    "Pragma",    "Proxy-Connection", "Range",      "Referer",        "Transfer-Encoding", "Upgrade",
+    "User-Agent"};
 
 }  // namespace
 

@@ -105,8 +105,8 @@ std::vector<std::string> TVxHttpParser::ParseTokens(std::string_view text, char 
 }
 
 bool TVxHttpParser::HasToken(std::string_view token, std::string_view value) {
-  return std::ranges::any_of(Fields(value, ','),
-                             [token](std::string_view field) { return SameText(Trim(field), token); });
+  return std::ranges::any_of(
+      Fields(value, ','), [token](std::string_view field) { return SameText(Trim(field), token); });
 }
 
 std::string TVxHttpParser::ReplaceToken(std::string_view value, std::string_view old_token,
@@ -114,7 +114,7 @@ std::string TVxHttpParser::ReplaceToken(std::string_view value, std::string_view
   size_t start = 0;
   for (const std::string_view field : Fields(value, ',')) {
     if (SameText(Trim(field), old_token)) {
-      const std::string_view before = value.substr(0, start);  // Ends with a comma.
+      const std::string_view before = value.substr(0, start);             // Ends with a comma.
       const std::string_view after = value.substr(start + field.size());  // Begins with one.
       if (!new_token.empty()) return Format("%s%s%s%s", before, start ? " " : "", new_token, after);
       if (!after.empty()) return Format("%s%s", before, after.substr(1));

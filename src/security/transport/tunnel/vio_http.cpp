@@ -269,7 +269,8 @@ bool TCRVioHttp::WaitReadable(milliseconds timeout) {
   const TStop stop = Stop();
   TLinkedCancellation limit({stop.get()}, timeout);
   while (connected_ && !limit.Token().IsCancellationRequested()) {
-    const std::optional<TBytes> answer = TryExecute(CreateRequest(kWait, kWaitTimeout), limit.Token());
+    const std::optional<TBytes> answer =
+        TryExecute(CreateRequest(kWait, kWaitTimeout), limit.Token());
     if (!answer) {
       Pause(limit.Token(), kPauseAfterFailure);
     } else if (HasSuccessFlag(*answer)) {
