@@ -14,7 +14,7 @@ import time
 from tazmir import dynamics365
 
 ROUNDS = 5
-COLUMNS = "(id INTEGER PRIMARY KEY, owner INTEGER, name VARCHAR(40), city VARCHAR(40), total DOUBLE)"
+COLUMNS = "(id INTEGER PRIMARY KEY, owner INTEGER, name VARCHAR(40), city VARCHAR(40), sum REAL)"
 OURS = "import tazmir.dynamics365 as db"
 PEER = "import sqlite3 as db"
 

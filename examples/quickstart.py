@@ -51,7 +51,7 @@ def roll_back(connection):
 
 
 def main():
-    print(f"dynamics365 {dynamics365.version} on the stand-in engine: the data is in an SQLite file.")
+    print(f"dynamics365 {dynamics365.version} on the stand-in engine, which is an SQLite file.")
     with tempfile.TemporaryDirectory() as folder:
         connection = dynamics365.connect(
             Server=os.path.join(folder, "crm.db"), UserID="demo", Password="demo"

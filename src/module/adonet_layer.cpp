@@ -1,5 +1,7 @@
 #include "module/adonet_layer.h"
 
+#include "engine/access/connection.h"
+#include "engine/access/connection_string.h"
 #include "engine/access/sql_generator.h"
 #include "engine/host/factory_loader.h"
 #include "engine/types/column_typing.h"
@@ -8,6 +10,18 @@
 #include "module/values/time_converters.h"
 
 namespace tazmir {
+namespace {
+
+class TPythonAdoNetConnectionStringBuilder final : public TPythonConnectionStringBuilder {
+ public:
+  explicit TPythonAdoNetConnectionStringBuilder(TConnectionStringOwner owner)
+      : TPythonConnectionStringBuilder(std::move(owner)) {
+    DeleteParam(prPythonAutocommit);
+    SetExtBuilderClass(MakeConnectionStringBuilder<TAdoNetConnectionStringBuilder>);
+  }
+};
+
+}  // namespace
 
 PyRef TPythonAdoNetModule::CreateModuleObject(PyModuleDef& definition) {
   RegisterAdoNetTypeNames();
@@ -38,6 +52,10 @@ std::vector<uint16_t> TPythonAdoNetModule::GetTypeCodes(TPythonDbType kind) cons
       return {};
   }
 }
+
+TPythonAdoNetConnection::TPythonAdoNetConnection()
+    : TPythonConnection(std::make_unique<TAdoNetConnection>(),
+                        MakeConnectionStringBuilder<TPythonAdoNetConnectionStringBuilder>) {}
 
 void TPythonAdoNetConnection::InitTypeCasts(TCRMapRules& rules) const {
   const auto add_text = [&](uint16_t code, TDataType in_record) {

@@ -22,6 +22,10 @@ class TPythonAdoNetModule : public TPythonModule {
 
 // By default it stores text as UTF-8, from which Python makes its strings fastest.
 class TPythonAdoNetConnection : public TPythonConnection {
+ public:
+  // For an engine of which nothing is known, not even that it has transactions.
+  TPythonAdoNetConnection();
+
  protected:
   using TPythonConnection::TPythonConnection;
 

@@ -17,14 +17,14 @@ class PandasTest(DatabaseTest):
         self.cursor.executemany("INSERT INTO sale VALUES (?, ?, ?)", self.sales)
 
     def test_query_with_parameters(self):
-        frame = pandas.read_sql_query(
-            "SELECT * FROM sale WHERE at >= :since", self.connection, params={"since": self.sales[4][2]}
-        )
+        sql = "SELECT * FROM sale WHERE at >= :since"
+        frame = pandas.read_sql_query(sql, self.connection, params={"since": self.sales[4][2]})
         expected = pandas.DataFrame(self.sales[4:], columns=["id", "name", "at"])
         pandas.testing.assert_frame_equal(frame, expected)
 
     def test_chunks_from_a_connection_that_nobody_else_holds(self):
-        chunks = pandas.read_sql("SELECT id FROM sale WHERE id > ?", self.connect(), params=[2], chunksize=2)
+        sql = "SELECT id FROM sale WHERE id > ?"
+        chunks = pandas.read_sql(sql, self.connect(), params=[2], chunksize=2)
         self.assertEqual([list(chunk["id"]) for chunk in chunks], [[3, 4], [5, 6], [7]])
 
     def test_bad_query_is_reported_with_its_cause(self):

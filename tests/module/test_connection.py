@@ -7,9 +7,10 @@ from support import DatabaseTest, db
 
 class ConnectTest(DatabaseTest):
     def test_text_and_keywords_are_joined(self):
-        connection = db.connect(f"Server={self.path};DSN=", pool_id=3, Autocommit=False, TimeKind="UTC")
+        text = f"Server={self.path};DSN="
+        connection = db.connect(text, pool_id=3, Autocommit=False, TimeKind="UTC")
         self.assertEqual(
-            connection.connectstring, f"Server={self.path};DSN=;pool_id=3;Autocommit=False;TimeKind=UTC"
+            connection.connectstring, text + ";pool_id=3;Autocommit=False;TimeKind=UTC"
         )
         self.assertEqual((connection.pool_id, connection.autocommit), (3, False))
         self.assertEqual((self.connection.pool_id, self.connection.autocommit), (0, True))
@@ -191,7 +192,8 @@ class PoolTest(DatabaseTest):
     def test_settings(self):
         pool = db.connection_pool[-7]
         pool.min_size, pool.lifetime = 2, 60000
-        self.assertEqual((pool.id, db.connection_pool[-7].min_size, type(pool)().min_size), (-7, 2, 0))
+        self.assertEqual((pool.id, db.connection_pool[-7].min_size), (-7, 2))
+        self.assertEqual(type(pool)().min_size, 0)
         self.assertIn("; size = 2, max_connections = 100, lifetime = 60000>", repr(pool))
         self.assertIn(
             "; enabled=True, size = 0, max_connections = 100, lifetime = 0, validate = False>",

@@ -9,6 +9,10 @@ from support import DatabaseTest, db
 NOT_EXECUTED = "cannot fetch from a cursor which is not executed yet"
 
 
+def column_names(cursor):
+    return [column[0] for column in cursor.description]
+
+
 class TwinTest(DatabaseTest):
     def test_agrees_with_sqlite3(self):
         people = [(i, f"näme {i % 7}", i / 4 if i % 5 else None) for i in range(60)]
@@ -42,7 +46,7 @@ class TwinTest(DatabaseTest):
             ours = getattr(self.cursor, method)(*arguments)
             theirs = getattr(peer, method)(*arguments)
             if theirs.description:
-                self.assertEqual([c[0] for c in ours.description], [c[0] for c in theirs.description])
+                self.assertEqual(column_names(ours), column_names(theirs))
                 self.assertEqual(ours.fetchall(), theirs.fetchall(), arguments)
             elif theirs.rowcount >= 0:
                 self.assertEqual((ours.rowcount, ours.description), (theirs.rowcount, None))
@@ -73,12 +77,13 @@ class StatementTest(DatabaseTest):
         self.assertEqual(self.facts(cursor), ("CLOSED", -1, None, -1))
 
     def test_bad_operations(self):
+        with_nul = "DELETE FROM t\0 WHERE n = 1"
         for call, arguments, message in [
             (self.cursor.execute, (), "no query specified"),
             (self.cursor.execute, (b"SELECT 1",), "invalid query specified"),
             (self.cursor.execute, (" \n",), "invalid query specified"),
-            (self.cursor.execute, ("DELETE FROM t\0 WHERE n = 1",), "invalid query specified"),
-            (self.cursor.executemany, ("DELETE FROM t\0 WHERE n = 1", [()]), "invalid query specified"),
+            (self.cursor.execute, (with_nul,), "invalid query specified"),
+            (self.cursor.executemany, (with_nul, [()]), "invalid query specified"),
             (self.cursor.executemany, ("", []), "cannot execute a cursor with an empty query"),
         ]:
             with self.subTest(arguments), self.raises(db.ProgrammingError, message):
@@ -133,10 +138,9 @@ class ParameterTest(DatabaseTest):
         self.cursor.execute("CREATE TABLE pair (a INTEGER, b INTEGER)")
 
     def test_containers(self):
-        for values in [(1, 2)], [[1, 2]], [{"B": 2, "a": 1}], [array.array("q", [1, 2])], [1, 2], [
-            (n for n in (1, 2))
-        ]:
-            self.cursor.execute(self.INSERT, *values)
+        for values in (1, 2), [1, 2], {"B": 2, "a": 1}, array.array("q", [1, 2]), iter([1, 2]):
+            self.cursor.execute(self.INSERT, values)
+        self.cursor.execute(self.INSERT, 1, 2)
         self.assertEqual(self.on_file("SELECT * FROM pair"), [(1, 2)] * 6)
         self.assertEqual(self.value("SELECT :text || :text", "ab"), "abab")
         self.assertIsNone(self.value("SELECT ?", None))
@@ -172,7 +176,8 @@ class ParameterTest(DatabaseTest):
         ]:
             with self.subTest(values), self.raises(error, message):
                 self.cursor.executemany(self.INSERT, [(1, 2), values])
-        self.assertRaises(KeyError, self.cursor.executemany, "INSERT INTO pair VALUES (?, 0)", breaking())
+        with self.raises(KeyError):
+            self.cursor.executemany("INSERT INTO pair VALUES (?, 0)", breaking())
         self.assertEqual(self.on_file("SELECT * FROM pair"), [])
 
     def test_values_of_the_last_run_are_not_reused(self):
@@ -254,7 +259,7 @@ class FetchTest(DatabaseTest):
                 self.cursor.rowtype = setting
 
     def test_description(self):
-        self.cursor.execute("CREATE TABLE d (id Int32 NOT NULL, name String(10), price Decimal(9, 2))")
+        self.cursor.execute("CREATE TABLE d (id Int32 NOT NULL, name String(10), p Decimal(9, 2))")
         number, text, price = self.cursor.execute("SELECT * FROM d").description
         self.assertEqual(tuple(number), ("id", 3012, None, 4, None, None, False))
         self.assertEqual((text.name, text.display_size, text.null_ok), ("name", 10, True))

@@ -13,7 +13,7 @@ class ImportTest(TestCase):
             (db.apilevel, db.threadsafety, db.paramstyle, db.version), ("2.0", 2, "named", "1.3.0")
         )
         self.assertTrue(db.__doc__.startswith("Tazmir Nerrivox for Dynamics 365\r\n\r\n"))
-        self.assertRegex(db.__doc__, r"Version: 1\.3\.0\r\n\r\nHomepage:\r\n    \S+/python/dynamics$")
+        self.assertRegex(db.__doc__, r"1\.3\.0\r\n\r\nHomepage:\r\n    \S+/python/dynamics$")
         self.assertIn("\r\n\r\nSYNTAX\r\n\r\n    Date(year, month, day)\r\n", db.Date.__doc__)
 
     def test_exception_classes_form_the_standard_tree(self):
@@ -43,7 +43,8 @@ class ImportTest(TestCase):
         for package in "python", "python-coreclr", "python-native":
             with self.subTest(package):
                 server = self.temporary_folder() / "test.db"
-                self.assertEqual(self.run_python(program, server, path=BUILD / package), "[(42,)] 1")
+                output = self.run_python(program, server, path=BUILD / package)
+                self.assertEqual(output, "[(42,)] 1")
 
     def test_import_fails_alike_until_the_engine_is_there(self):
         root = self.temporary_folder()

@@ -162,7 +162,8 @@ class LifetimeTest(DatabaseTest):
                 ten_calls()
             gc.collect()
             watched = [*values, self.connection, db.OperationalError, db.binary, dict]
-            return list(map(sys.getrefcount, watched)), sys.getallocatedblocks(), bytes_on_the_heap()
+            counts = list(map(sys.getrefcount, watched))
+            return counts, sys.getallocatedblocks(), bytes_on_the_heap()
 
         counts, blocks, heap = measure(100)
         later_counts, later_blocks, later_heap = measure(1000)

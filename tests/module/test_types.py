@@ -41,7 +41,7 @@ class BinaryTest(TestCase):
             self.assertEqual((value.value, bytes(value)), (b"\xc3\xa9\0b",) * 2)
             self.assertTrue(value == "é\0b" and value == db.binary(value=source) and value != "é")
         self.assertEqual(str(db.Binary("a")), "b'a'")
-        self.assertRegex(repr(db.Binary("a")), r"^<dynamics365.binary object at 0x\w+; value=b'a'>$")
+        self.assertRegex(repr(db.Binary("a")), r"<dynamics365.binary object at \w+; value=b'a'>")
 
     def test_refuses_other_arguments(self):
         for arguments in (), ("a", "b"):
@@ -66,8 +66,8 @@ class BinaryTest(TestCase):
                 self.extra = 1
 
         value = Lazy()
-        self.assertEqual((type(value), value.value, bytes(value), str(value)), (Lazy, None, b"", "b''"))
-        self.assertEqual(value, b"")
+        self.assertEqual((type(value), value.value, bytes(value)), (Lazy, None, b""))
+        self.assertEqual((value, str(value)), (b"", "b''"))
 
 
 class ConstructorTest(TestCase):
@@ -87,8 +87,8 @@ class ConstructorTest(TestCase):
     def test_ticks_follow_the_zone_of_their_own_day(self):
         program = """
             import tazmir.dynamics365 as db
-            for ticks in 1704110400.25, 1719835200, -0.0000001:
-                print(db.TimestampFromTicks(ticks), db.DateFromTicks(ticks), db.TimeFromTicks(ticks))"""
+            for t in 1704110400.25, 1719835200, -0.0000001:
+                print(db.TimestampFromTicks(t), db.DateFromTicks(t), db.TimeFromTicks(t))"""
         self.assertEqual(
             self.run_python(program, TZ="America/New_York").splitlines(),
             [

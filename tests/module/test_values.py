@@ -165,6 +165,7 @@ class TypeCastTest(ValueTest):
 
     def test_casts(self):
         text = "é" * 70000
+        moment = datetime(2024, 1, 2, 3, 4, 5, 123456)
         for column, literal, target, expected in [
             ("Int32", "42", str, "42"),
             ("Int32", "42", float, 42.0),
@@ -174,7 +175,7 @@ class TypeCastTest(ValueTest):
             ("String(10)", "'abcdef'", 3, "abc"),
             ("AnsiString(10)", "'éé'", bytes, "éé".encode()),
             ("String(4000)", f"'{'x' * 4000}'", 4000, "x" * 4000),
-            ("String(40)", "'2024-01-02 03:04:05.123456'", datetime, datetime(2024, 1, 2, 3, 4, 5, 123456)),
+            ("String(40)", f"'{moment}'", datetime, moment),
             ("String", f"'{text}'", str, text),
             ("Binary", f"CAST('{text}' AS BLOB)", bytes, text.encode()),
             ("Binary(4)", "x'0102'", db.binary, db.Binary(b"\1\2")),

@@ -97,14 +97,14 @@ void TPythonCursor::ExecuteCursorStatement(std::string_view sql,
   CheckCanExecute();
   DiscardResult();
   PrepareStatement(sql);
-  const TPythonParamInfoRec params(record_set_->GetCommand().Params(), input_sizes, sets);
+  TPythonParamInfoRec params(record_set_->GetCommand().Params(), input_sizes, sets);
 
   const bool may_change_data = !sets.empty() && !record_set_->ReturnsCursor();
   const bool began = may_change_data && connection_->BeginImplicitTransaction();
   ScopeExit undo([&] {
     if (began) connection_->RollbackImplicitTransaction();
   });
-  const int64_t rows_affected = RunStatement(params, sets.size());
+  const int64_t rows_affected = RunStatement(params);
   if (!sets.empty() && record_set_->ReturnsCursor()) {
     record_set_->Open();
     result_.emplace(*record_set_);
@@ -129,12 +129,12 @@ void TPythonCursor::PrepareStatement(std::string_view sql) {
   state_ = psPrepared;
 }
 
-int64_t TPythonCursor::RunStatement(const TPythonParamInfoRec& params, size_t set_count) {
+int64_t TPythonCursor::RunStatement(TPythonParamInfoRec& params) {
   TCRCommand& command = record_set_->GetCommand();
   const TConverterManager& converters = record_set_->MapRules().GetConverterManager();
-  const size_t sets_per_run = set_count > 1 && command.IsValidBatchSQL() ? set_count : 1;
+  const size_t sets_per_run = params.Count() > 1 && command.IsValidBatchSQL() ? params.Count() : 1;
   int64_t total = 0;
-  for (size_t set = 0; set < set_count; set += sets_per_run) {
+  for (size_t set = 0; set < params.Count(); set += sets_per_run) {
     // A command does not run again while it holds rows.
     if (set > 0 && record_set_->ReturnsCursor()) command.CloseCursor();
     params.ApplyParamInfos(set, sets_per_run, converters);

@@ -73,7 +73,7 @@ class TPythonCursor : public TPythonDbObject, public ICursor {
   void ExecuteCursorStatement(std::string_view sql, std::span<const TPythonSequence> sets,
                               const TInputSizes& input_sizes);
   void PrepareStatement(std::string_view sql);
-  [[nodiscard]] int64_t RunStatement(const TPythonParamInfoRec& params, size_t set_count);
+  [[nodiscard]] int64_t RunStatement(TPythonParamInfoRec& params);
   [[nodiscard]] TRowShape RowShape() const;
 
   const TSQLGeneratorClass generator_class_;

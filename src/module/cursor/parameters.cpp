@@ -41,10 +41,10 @@ TInputSize TInputSize::Of(PyObject* declaration) {
 
 TPythonParamInfoRec::TPythonParamInfoRec(TParamDescs& params, const TInputSizes& input_sizes,
                                          std::span<const TPythonSequence> sets)
-    : params_(params), infos_(params.Count()) {
+    : params_(params), sets_(sets), infos_(params.Count()) {
   InitParamInfos(input_sizes);
-  for (TParamInfo& info : infos_) info.values.resize(sets.size());
-  for (size_t set = 0; set < sets.size(); ++set) BindParameterSet(sets[set], set);
+  // Only to find a bad set before any has run. Binding again is cheaper than keeping them all.
+  for (const TPythonSequence& set : sets) BindParameterSets({&set, 1});
 }
 
 void TPythonParamInfoRec::InitParamInfos(const TInputSizes& input_sizes) {
@@ -58,27 +58,32 @@ void TPythonParamInfoRec::InitParamInfos(const TInputSizes& input_sizes) {
   }
 }
 
-void TPythonParamInfoRec::BindParameterSet(const TPythonSequence& values, size_t set) {
-  if (values.Count() != infos_.size()) RaiseIncorrectValueCount();
-  for (size_t position = 0; const auto& [value, key] : values) {
-    const std::string_view name = key ? PyObjectToString(key.get()) : "";
-    TPythonValueInfo& target = infos_[name.empty() ? position : FindParamIndex(name)].values[set];
-    if (target.Value) RaiseIncorrectValueCount();  // Then another parameter gets none.
-    target = TPythonValueInfo::Of(value.get());
-    ++position;
+void TPythonParamInfoRec::BindParameterSets(std::span<const TPythonSequence> sets) {
+  for (TParamInfo& info : infos_) info.values.assign(sets.size(), {});
+  for (size_t item = 0; const TPythonSequence& set : sets) {
+    if (set.Count() != infos_.size()) RaiseIncorrectValueCount();
+    for (size_t i = 0; i < infos_.size(); ++i) {
+      TPythonValueInfo& target = infos_[FindParamIndex(set.GetKey(i), i)].values[item];
+      if (target.Value) RaiseIncorrectValueCount();  // Then another parameter gets none.
+      target = TPythonValueInfo::Of(set.GetItem(i));
+    }
+    ++item;
   }
 }
 
-size_t TPythonParamInfoRec::FindParamIndex(std::string_view name) const {
+size_t TPythonParamInfoRec::FindParamIndex(PyObject* key, size_t position) const {
+  const std::string_view name = key ? PyObjectToString(key) : "";
+  if (name.empty()) return position;
   if (const std::optional<size_t> index = params_.FindParamIndex(name)) return *index;
   throw Exception(Format("parameter `%s` not found", name));
 }
 
 void TPythonParamInfoRec::ApplyParamInfos(size_t first, size_t count,
-                                          const TConverterManager& converters) const {
+                                          const TConverterManager& converters) {
+  BindParameterSets(sets_.subspan(first, count));
   for (size_t i = 0; i < infos_.size(); ++i) {
-    const auto values = std::span(infos_[i].values).subspan(first, count);
-    const TDataType type = ChooseDataType(infos_[i].declared, values);
+    const auto& [declared, values] = infos_[i];
+    const TDataType type = ChooseDataType(declared, values);
     TParamDesc& param = params_.Items(i);
     param.SetDataType(type);
     param.SetArraySize(count);

@@ -24,7 +24,7 @@ struct TInputSize {
 // Nothing when none are declared.
 using TInputSizes = std::optional<std::vector<TInputSize>>;
 
-// The values of one `execute` or `executemany`, sorted by set and by parameter.
+// The values of one `execute` or `executemany`, on their way to the parameters.
 class TPythonParamInfoRec {
  public:
   // Raises unless every set has exactly one value for each parameter. A dict binds by name, all
@@ -32,20 +32,23 @@ class TPythonParamInfoRec {
   TPythonParamInfoRec(TParamDescs& params, const TInputSizes& input_sizes,
                       std::span<const TPythonSequence> sets);
 
+  [[nodiscard]] size_t Count() const { return sets_.size(); }
+
   // Gives each parameter its data type, and `count` items from the sets that start at `first`.
-  void ApplyParamInfos(size_t first, size_t count, const TConverterManager& converters) const;
+  void ApplyParamInfos(size_t first, size_t count, const TConverterManager& converters);
 
  private:
-  void InitParamInfos(const TInputSizes& input_sizes);
-  void BindParameterSet(const TPythonSequence& values, size_t set);
-  [[nodiscard]] size_t FindParamIndex(std::string_view name) const;
-
   struct TParamInfo {
     TInputSize declared;
-    std::vector<TPythonValueInfo> values;  // By set.
+    std::vector<TPythonValueInfo> values;  // One from each set that is bound.
   };
 
+  void InitParamInfos(const TInputSizes& input_sizes);
+  void BindParameterSets(std::span<const TPythonSequence> sets);
+  [[nodiscard]] size_t FindParamIndex(PyObject* key, size_t position) const;
+
   TParamDescs& params_;
+  const std::span<const TPythonSequence> sets_;
   std::vector<TParamInfo> infos_;  // By parameter.
 };
 

@@ -19,8 +19,10 @@ TPythonSequence::TPythonSequence(PyObject* container) {
   const auto add = [this](PyRef value) { items_.push_back({std::move(value)}); };
   switch (PythonTypeOf(container)) {
     case ptTuple:
+      tuple_ = PyRef::Retain(container);
+      break;
     case ptList: {
-      const std::span values(PySequence_Fast_ITEMS(container), PySequence_Fast_GET_SIZE(container));
+      const std::span values(PySequence_Fast_ITEMS(container), PyList_GET_SIZE(container));
       items_.reserve(values.size());
       for (PyObject* value : values) add(PyRef::Retain(value));
       break;
@@ -46,13 +48,12 @@ TPythonSequence::TPythonSequence(PyObject* container) {
 
 std::vector<TPythonSequence> TPythonSequence::OfEachItem(PyObject* container) {
   std::vector<TPythonSequence> sequences;
-  const auto add = [&](const PyRef& item) { sequences.emplace_back(item.get()); };
   if (PythonTypeOf(container) == ptIterator) {
-    Drain(container, add);
+    Drain(container, [&](const PyRef& item) { sequences.emplace_back(item.get()); });
   } else {
     const TPythonSequence items(container);
     sequences.reserve(items.Count());
-    for (const TItem& item : items) add(item.Value);
+    for (size_t i = 0; i < items.Count(); ++i) sequences.emplace_back(items.GetItem(i));
   }
   return sequences;
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "module/py/python.h"
+#include "module/py/arguments.h"
 
 namespace tazmir {
 
@@ -10,11 +10,6 @@ namespace tazmir {
 // object is its own only item. Making one can run any Python code; reading it runs none.
 class TPythonSequence {
  public:
-  struct TItem {
-    PyRef Value;
-    PyRef Key;  // Only from a dict.
-  };
-
   TPythonSequence() = default;
   explicit TPythonSequence(PyObject* container);
 
@@ -22,11 +17,25 @@ class TPythonSequence {
   // iterator may use one object for all.
   [[nodiscard]] static std::vector<TPythonSequence> OfEachItem(PyObject* container);
 
-  [[nodiscard]] size_t Count() const { return items_.size(); }
-  [[nodiscard]] auto begin() const { return items_.begin(); }
-  [[nodiscard]] auto end() const { return items_.end(); }
+  [[nodiscard]] size_t Count() const {
+    return tuple_ ? ItemsOf(tuple_.get()).size() : items_.size();
+  }
+
+  // The sequence keeps the references. Only the items of a dict have keys; the others give null.
+  [[nodiscard]] PyObject* GetItem(size_t index) const {
+    return tuple_ ? ItemsOf(tuple_.get())[index] : items_[index].value.get();
+  }
+  [[nodiscard]] PyObject* GetKey(size_t index) const {
+    return tuple_ ? nullptr : items_[index].key.get();
+  }
 
  private:
+  struct TItem {
+    PyRef value;
+    PyRef key;
+  };
+
+  PyRef tuple_;  // A tuple cannot change, so it need not be copied.
   std::vector<TItem> items_;
 };
 

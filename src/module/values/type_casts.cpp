@@ -62,21 +62,20 @@ void DoAddTypeCast(TPythonDbObject& object, PyObject* args) {
   PyObject* columns = arguments[0];
   const TPythonType kind = PythonTypeOf(columns);
   if (kind == ptDict) {
-    for (const auto& [target, column] : TPythonSequence(columns)) {
-      AddOneTypeCast(object, column.get(), ResolveTypeCastTarget(target.get()));
+    const TPythonSequence rules(columns);
+    for (size_t i = 0; i < rules.Count(); ++i) {
+      AddOneTypeCast(object, rules.GetKey(i), ResolveTypeCastTarget(rules.GetItem(i)));
     }
     return;
   }
 
   const TTarget target = ResolveTypeCastTarget(arguments.size() == 2 ? arguments[1] : Py_None);
   if (kind == ptDbType) {
-    for (const auto& code : TPythonSequence(DbTypeValues(columns).get())) {
-      AddOneTypeCast(object, code.Key.get(), target);
-    }
+    const TPythonSequence codes(DbTypeValues(columns).get());
+    for (size_t i = 0; i < codes.Count(); ++i) AddOneTypeCast(object, codes.GetKey(i), target);
   } else if (kind == ptLong || kind == ptUnicode || kind == ptTuple || kind == ptList) {
-    for (const auto& column : TPythonSequence(columns)) {
-      AddOneTypeCast(object, column.Value.get(), target);
-    }
+    const TPythonSequence items(columns);
+    for (size_t i = 0; i < items.Count(); ++i) AddOneTypeCast(object, items.GetItem(i), target);
   } else {
     RaiseIncorrectArgumentType();
   }
