@@ -102,7 +102,8 @@ std::optional<std::string> Convert(As<std::string>, const From& value) {
   if constexpr (std::same_as<From, TCurrency>) return CurrencyToStr(value);
   if constexpr (std::same_as<From, TBcd>) return BcdToStr(value);
   if constexpr (std::same_as<From, TDateTime>) {
-    if (TryToTimeStamp(value)) return DateTimeToStr(value);
+    const auto stamp = TryToTimeStamp(value);
+    if (stamp && stamp->Date >= kFirstDay && stamp->Date <= kLastDay) return DateTimeToStr(value);
   }
   if constexpr (std::same_as<From, TSQLTimeStamp>) return SQLTimeStampToStr("", value);
   if constexpr (std::same_as<From, TSQLTimeStampOffset>) return SQLTimeStampToStr("", value.Local);

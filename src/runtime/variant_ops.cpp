@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "runtime/date_text.h"
 #include "runtime/rounding.h"
 
 namespace tazmir {
@@ -20,6 +21,10 @@ bool IsFloat(const Variant& value) { return value.Is<float>() || value.Is<double
 
 // Microseconds on a linear scale; a value with a zone counts in UTC.
 long double Instant(const Variant& value) {
+  if (value.IsText()) {
+    // As a TDateTime the text would lose its microseconds.
+    if (const auto fields = TryParseDateTime(value.To<std::string>())) return Instant(*fields);
+  }
   const auto* zoned = value.GetIf<TSQLTimeStampOffset>();
   const auto* fields = zoned ? &zoned->Local : value.GetIf<TSQLTimeStamp>();
   long double instant = ToDateTimeMs(ToTimeStamp(value.To<TDateTime>())).milliseconds * 1000.0L;

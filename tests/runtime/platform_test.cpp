@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "runtime/exception.h"
 #include "runtime/format.h"
 #include "runtime/platform/charset.h"
 #include "runtime/platform/shared_library.h"
 #include "runtime/platform/system.h"
+#include "runtime/utility.h"
 #include "support/files.h"
+#include "support/process.h"
 
 namespace tazmir {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(Platform, LoadsALibrary) {
   const auto library = TSharedLibrary::Load("libm.so.6");
@@ -22,6 +28,43 @@ TEST(Platform, LoadsALibrary) {
   std::string error;
   EXPECT_FALSE(TSharedLibrary::Load("/absent.so", &error));
   EXPECT_NE(error.find("/absent.so"), std::string::npos);
+}
+
+TEST(Platform, ModuleFolderIgnoresTheWorkingFolder) {
+  const fs::path program = fs::read_symlink("/proc/self/exe");
+  const test::TempDir elsewhere;
+  const ScopeExit go_back([before = fs::current_path()] { fs::current_path(before); });
+  fs::current_path(elsewhere.Path());
+  EXPECT_EQ(GetModuleFileName(), program);
+  EXPECT_EQ(GetModuleFolder(), program.parent_path() / "");
+}
+
+TEST(Platform, ModuleFolderIgnoresHowTheCodeWasLoaded) {
+  const test::TempDir folder;
+  fs::create_symlink(fs::relative("/proc/self/exe", folder.Path()), folder / "link");
+  const std::string report =
+      test::RunProgram({"env", "--chdir", folder.Path(), "./link", "--gtest_color=no",
+                        "--gtest_filter=Platform.ModuleFolderIgnoresTheWorkingFolder"});
+  EXPECT_NE(report.find("[  PASSED  ] 1 test"), std::string::npos) << report;
+}
+
+TEST(Platform, LocaleComesFromTheFirstVariableThatIsSet) {
+  // The environment is changed in a child process, so that no other test sees it.
+  const auto report = [] {
+    std::string names;
+    ::clearenv();
+    for (const auto& [variable, value] : {std::pair{"LANG", ""},
+                                          {"LANG", "ru_RU.UTF-8"},
+                                          {"LC_CTYPE", "sr_RS@latin"},
+                                          {"LC_ALL", "ja_JP"}}) {
+      ::setenv(variable, value, 1);
+      names += GetLocaleName() + ' ';
+    }
+    std::fputs(names.c_str(), stderr);
+    std::_Exit(0);
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(report(), testing::ExitedWithCode(0), "C ru_RU sr_RS ja_JP ");
 }
 
 TEST(Platform, CharsetMarksWhatItCannotConvert) {

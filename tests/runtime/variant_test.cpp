@@ -34,6 +34,14 @@ TEST(Variant, ConvertsToText) {
   EXPECT_EQ(BcdToStr(Variant(INT64_MAX).To<TBcd>()), "9223372036854775807");
 }
 
+TEST(Variant, ADayOutsideTheCalendarHasNoText) {
+  EXPECT_EQ(Variant(TDateTime{-693593}).TryTo<std::string>(), "0001-01-01");
+  EXPECT_EQ(Variant(TDateTime{2958465}).TryTo<std::string>(), "9999-12-31");
+  for (double days : {-693594.0, 2958465.9999999999, 1e300}) {
+    EXPECT_EQ(Variant(TDateTime{days}).TryTo<std::string>(), std::nullopt) << days;
+  }
+}
+
 TEST(Variant, OwnsAReferenceToItsObject) {
   const auto object = MakeRef<TSharedObject>();
   Variant value = TVariantArray{object, object};
@@ -58,6 +66,8 @@ TEST(Variant, ComparesByValue) {
     EXPECT_TRUE(CompareVariants(a, b) < 0 && CompareVariants(b, a) > 0) << a.To<std::string>();
   }
   EXPECT_TRUE(CompareVariants(0.1, "0.1") == 0);
+  EXPECT_TRUE(CompareVariants(TSQLTimeStamp{2024, 1, 1, 12, 0, 0, 123456},
+                              "2024-1-1 12:00:00.123456") == 0);
   EXPECT_TRUE(CompareVariants(Null, 0) == std::partial_ordering::unordered);
   EXPECT_THROW((void)CompareVariants("x", 1), EVariantError);
 }

@@ -81,20 +81,11 @@ TOutcome<To> ToFixedSize(const Variant& value, TFit fit) {
   }
 }
 
-// A day outside the years 1 to 9999 has no text; it would show as 0000-00-00.
-std::optional<std::string> TextOf(const Variant& value) {
-  if (const auto* time = value.GetIf<TDateTime>()) {
-    const auto stamp = TryToTimeStamp(*time);
-    if (!stamp || stamp->Date < kFirstDay || stamp->Date > kLastDay) return std::nullopt;
-  }
-  return value.TryTo<std::string>();
-}
-
 TConvertStatus WriteAsText(const Variant& value, TLayout dest, TConvertInfo& info) {
   if (const auto* wide = value.GetIf<std::u16string>()) {
     return WriteText(TText(*wide), info.SourceOffset, dest, info);
   }
-  const auto [text, status] = OrZero(TextOf(value), csInvalidDataMapping);
+  const auto [text, status] = OrZero(value.TryTo<std::string>(), csInvalidDataMapping);
   if (!MayWrite(status, info)) return status;
   return FirstFailure(status, WriteText(TText(text), info.SourceOffset, dest, info));
 }

@@ -36,6 +36,7 @@ TClauseLocator::TClauseLocator(std::string_view sql, const TClauseOptions& optio
 
 std::optional<TClauseSpan> TClauseLocator::Find(int clause_code, TRowLimit row_limit) const {
   if (tokens_.empty()) return std::nullopt;
+  const size_t from = EndOfSelectList();
   std::optional<size_t> keyword;
   size_t stop = 1;
   for (; stop + 1 < tokens_.size(); ++stop) {
@@ -43,6 +44,8 @@ std::optional<TClauseSpan> TClauseLocator::Find(int clause_code, TRowLimit row_l
     const int code = tokens_[stop].code;
     if (code == clause_code) {
       keyword = stop;
+    } else if (stop < from) {
+      continue;  // As in "WITHIN GROUP (...)" and "[order]".
     } else if (row_limit == TRowLimit::kEndsClause && StartsRowLimit(stop)) {
       break;
     } else if (parser_->IsClauseLexem(code) && parser_->CompareClauses(code, clause_code) != -1) {
@@ -52,13 +55,15 @@ std::optional<TClauseSpan> TClauseLocator::Find(int clause_code, TRowLimit row_l
   return Span(keyword.value_or(stop), keyword.value_or(stop), stop);
 }
 
-std::optional<TClauseSpan> TClauseLocator::FindOrderBy() const {
+std::optional<TClauseSpan> TClauseLocator::FindOrderBy(TSortListEnd list_end) const {
   if (tokens_.empty()) return std::nullopt;
   size_t index = 1;
   for (; index + 1 < tokens_.size(); ++index) {
     if (!tokens_[index].top_level) continue;
     if (CodeAt(index) == lxORDER && CodeAt(index + 1) == lxBY) {
-      return Span(index, index + 1, EndOfSortList(index + 2));
+      const size_t first = index + 2;
+      return Span(index, index + 1,
+                  list_end == TSortListEnd::kAtClause ? NextClause(first) : EndOfSortList(first));
     }
     if (StartsRowLimit(index)) break;
   }
@@ -96,6 +101,26 @@ bool TClauseLocator::StartsRowLimit(size_t index) const {
 
 std::string_view TClauseLocator::TextAt(size_t index) const {
   return sql_.substr(tokens_[index].start, tokens_[index].end - tokens_[index].start);
+}
+
+// The index of FROM; 0 when this SELECT has none.
+size_t TClauseLocator::EndOfSelectList() const {
+  for (size_t index = 1; index < tokens_.size(); ++index) {
+    if (!tokens_[index].top_level) continue;
+    if (CodeAt(index) == lxFROM) return index;
+    if (CodeAt(index) == lxSELECT) break;
+  }
+  return 0;
+}
+
+size_t TClauseLocator::NextClause(size_t first) const {
+  size_t index = first;
+  for (; index + 1 < tokens_.size(); ++index) {
+    const int code = CodeAt(index);
+    const bool starts = parser_->IsClauseLexem(code) || code == lxOFFSET || StartsRowLimit(index);
+    if (starts && tokens_[index].top_level) break;
+  }
+  return index;
 }
 
 // The list ends at the first keyword that cannot be part of a sort expression.

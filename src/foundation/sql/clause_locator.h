@@ -22,13 +22,15 @@ struct TClauseSpan {
 class TClauseLocator {
  public:
   enum class TRowLimit { kInsideClause, kEndsClause };
+  // At the next clause or row limit, or already at a keyword that is no part of an expression.
+  enum class TSortListEnd { kAtClause, kAtKeyword };
 
   // `sql` must outlive the locator.
   TClauseLocator(std::string_view sql, const TClauseOptions& options);
 
   // Nothing when there is no main SELECT.
   [[nodiscard]] std::optional<TClauseSpan> Find(int clause_code, TRowLimit row_limit) const;
-  [[nodiscard]] std::optional<TClauseSpan> FindOrderBy() const;
+  [[nodiscard]] std::optional<TClauseSpan> FindOrderBy(TSortListEnd list_end) const;
 
   [[nodiscard]] bool CommentEndsAt(size_t offset) const;
   [[nodiscard]] bool LineCommentEndsAt(size_t offset) const;
@@ -50,6 +52,8 @@ class TClauseLocator {
   int CodeAt(size_t index) const;
   std::string_view TextAt(size_t index) const;
   bool StartsRowLimit(size_t index) const;
+  size_t EndOfSelectList() const;
+  size_t NextClause(size_t first) const;
   size_t EndOfSortList(size_t first) const;
   size_t EndBefore(size_t index) const;
   TClauseSpan Span(size_t keyword, size_t last_keyword, size_t stop) const;

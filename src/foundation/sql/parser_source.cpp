@@ -22,7 +22,11 @@ size_t DecodablePrefix(ByteView bytes, const Encoding& encoding) {
     return IsHighSurrogate(little_endian ? last : ByteSwap(last)) ? size - 2 : size;
   }
 
-  // No code page uses a blank as part of a longer character.
+  if (encoding.GetBytes(u' ').size() == sizeof(char32_t)) {
+    return bytes.size() - bytes.size() % sizeof(char32_t);
+  }
+
+  // No other code page uses a blank as part of a longer character.
   return AsText(bytes).find_last_of(" \t\r\n") + 1;
 }
 

@@ -8,6 +8,7 @@ namespace tazmir {
 namespace {
 
 using TRowLimit = TClauseLocator::TRowLimit;
+using TSortListEnd = TClauseLocator::TSortListEnd;
 
 std::string_view Body(std::string_view sql, const std::optional<TClauseSpan>& span) {
   return span ? sql.substr(span->body_start, span->end - span->body_start) : "";
@@ -61,7 +62,7 @@ std::string GetWhereText(std::string_view sql, const TClauseOptions& options) {
 
 std::string GetOrderByText(std::string_view sql, TSQLParserClass parser_class) {
   const TClauseLocator locator(sql, {.ParserClass = parser_class, .OmitComment = true});
-  return std::string(Trim(Body(sql, locator.FindOrderBy())));
+  return std::string(Trim(Body(sql, locator.FindOrderBy(TSortListEnd::kAtClause))));
 }
 
 std::optional<TWherePosition> FindWherePosition(std::string_view sql, std::string_view condition,
@@ -75,7 +76,7 @@ std::optional<TWherePosition> FindWherePosition(std::string_view sql, std::strin
   if (span->has_body) {
     return {{span->body_start, span->end, Format("%s) AND %s ", line_break, condition)}};
   }
-  return {{span->end, span->end, Format("%s %s", line_break, condition)}};
+  return {{span->end, span->end, Format("%s %s%s", line_break, condition, GapAt(sql, span->end))}};
 }
 
 std::string AddWhere(std::string_view sql, std::string_view condition,
@@ -108,7 +109,8 @@ std::string SetWhereClause(std::string_view sql, std::string_view condition,
 std::string SetOrderBy(std::string_view sql, std::string_view fields,
                        TSQLParserClass parser_class) {
   const TClauseLocator locator(sql, {.ParserClass = parser_class, .OmitComment = true});
-  return WithClause(sql, locator, locator.FindOrderBy(), "ORDER BY", ReplaceAll(fields, ";", ","));
+  return WithClause(sql, locator, locator.FindOrderBy(TSortListEnd::kAtKeyword), "ORDER BY",
+                    ReplaceAll(fields, ";", ","));
 }
 
 }  // namespace tazmir

@@ -10,9 +10,8 @@ namespace tazmir {
 // Turns text into the bytes of one character encoding, and back.
 //
 // 8-bit text is always UTF-8. Nothing here fails on bad text: what cannot be read or written
-// becomes
-// "?", and an unpaired surrogate is dropped from UTF-8. No byte order mark is written or skipped.
-// The instances are immutable and live as long as the process, so all threads share them.
+// becomes "?", and an unpaired surrogate is dropped from UTF-8. No byte order mark is written or
+// skipped. The instances are immutable, live as long as the process and serve all threads.
 class Encoding {
  public:
   Encoding(const Encoding&) = delete;

@@ -82,7 +82,7 @@ TEST(Parser, RefusesAControlCharacter) {
 }
 
 TEST(Parser, StreamAgreesWithTextWhenACharacterStraddlesABlock) {
-  for (const int code_page : {65001, 1200, 1201, 54936}) {
+  for (const int code_page : {65001, 1200, 1201, 12000, 54936}) {
     const Encoding& encoding = Encoding::GetEncoding(code_page);
     const size_t unit = encoding.GetBytes(u'a').size();
     std::string text = "'" + std::string(TParserSource::kBlockSize / unit - 2, 'a') + "😀' ";

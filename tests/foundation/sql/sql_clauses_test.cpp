@@ -20,6 +20,7 @@ TEST(SQLClauses, ReadsTheClausesOfTheMainSelect) {
        "(a)"},
       {"WITH w AS (SELECT 1 FROM u) SELECT * FROM w WHERE x LIMIT 3", "w", "x LIMIT 3", ""},
       {"SELECT a FROM t UNION SELECT a FROM u WHERE b ORDER BY a LIMIT :n", "t", "", "a"},
+      {"SELECT * FROM t ORDER BY [to], b OFFSET 1", "t", "", "[to], b"},
       {"SELECT * FROM t & WHERE", "t & WHERE", "", ""},
       {"UPDATE t SET a = 1 WHERE b", "", "", ""},
   };
@@ -35,6 +36,7 @@ TEST(SQLClauses, WritesExactTexts) {
   EXPECT_EQ(AddWhere(kOrdered, "c = 2"), "SELECT * FROM t WHERE (a = 1) AND c = 2  ORDER BY b");
   EXPECT_EQ(AddWhere("SELECT * FROM t WHERE", "c = 2"), "SELECT * FROM t WHERE c = 2");
   EXPECT_EQ(AddWhere("SELECT 1 WHERE a FOR UPDATE;", "c"), "SELECT 1 WHERE (a) AND c  FOR UPDATE;");
+  EXPECT_EQ(AddWhere("SELECT 1 WHERE/**/ORDER BY 1", "c"), "SELECT 1 WHERE/**/\n c ORDER BY 1");
   EXPECT_EQ(AddWhere(kOrdered, " "), kOrdered);
   EXPECT_EQ(AddWhere("DELETE FROM t", "c"), "DELETE FROM t");
   EXPECT_EQ(ReplaceWhereCondition(kOrdered, "c = 2"), "SELECT * FROM t WHERE  c = 2 ORDER BY b");
@@ -54,6 +56,7 @@ TEST(SQLClauses, EditedStatementsGiveTheRightRowsInSQLite) {
       "SELECT a FROM t WHERE a BETWEEN 2 AND 5; -- done",
       "SELECT a FROM t WHERE a BETWEEN 2 AND 5 -- why\n ORDER BY a IS NULL, a -- how",
       "SELECT a FROM t -- all\nWHERE a BETWEEN 2 AND 5 /* why */ LIMIT 9 OFFSET 0;",
+      "SELECT a AS [group] FROM t WHERE a BETWEEN 2 AND 5",
       "WITH w AS (SELECT a FROM t WHERE a > 1) SELECT a FROM w WHERE a < (SELECT 6 ORDER BY 1)",
   };
   std::vector<std::pair<std::string, const char*>> edits = {
