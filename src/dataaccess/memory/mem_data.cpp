@@ -234,7 +234,11 @@ void TMemData::UpdateRecord(TRecordView record) {
 
   TItemHeader& item = CurrentItem();
   TItemHeader* next = SortedPlace(record, item.Prior, item.Next);
-  if (cached) rows_->cache.NoteUpdate(Owner(), item);
+  if (cached) {
+    // A filter that raises must do so before the change is listed, or it would be applied later.
+    (void)Accepts(record, TUpdateCache::IsUnappliedInsert(item) ? isAppended : isUpdated);
+    rows_->cache.NoteUpdate(Owner(), item);
+  }
   PutRecord(record);
   rows_->list.Move(item, next);
   RowsChanged();

@@ -29,7 +29,7 @@ struct TCRConnectionParameters {
   std::optional<THttpOptions> HttpOptions;
   std::optional<TProxyOptions> ProxyOptions;
 
-  // Carried along for a provider's pool, and no part of the key.
+  // No part of the key: a pool carries that of the latest request.
   std::function<void()> ConnectionEvent;
 
   // Makes the option sets that are missing.

@@ -7,25 +7,34 @@
 namespace tazmir {
 namespace {
 
-void CloseConnector(std::unique_ptr<TCRConnection> connection) {
-  if (connection->IOHandler) connection->IOHandler->UnregisterClient(connection.get());
-  connection->DisconnectQuietly();
-}
+void CloseConnector(std::unique_ptr<TCRConnection> connection) { connection->DisconnectQuietly(); }
 
 }  // namespace
 
 TCRConnectionPool::TCRConnectionPool(TCRConnectionParameters params,
                                      TConnectorClass connector_class, TClock clock)
-    : params_(std::move(params)),
+    : connection_event_(std::exchange(params.ConnectionEvent, nullptr)),
+      params_(std::move(params)),
       connector_class_(std::move(connector_class)),
       clock_(std::move(clock)) {}
+
+std::function<void()> TCRConnectionPool::ConnectionEvent() const {
+  const std::lock_guard lock(mutex_);
+  return connection_event_;
+}
+
+void TCRConnectionPool::SetConnectionEvent(std::function<void()> event) {
+  const std::lock_guard lock(mutex_);
+  connection_event_.swap(event);
+}
 
 std::unique_ptr<TCRConnection> TCRConnectionPool::GetConnection() {
   BeginUse();
   ScopeExit give_back([this] { EndUse(); });
+  const int version = validate_version_;  // An Invalidate from here on must reach the connection.
   auto connection = TakeSoundConnection();
   if (!connection && connector_class_) connection = OpenConnection();
-  if (connection) Adopt(*connection, validate_version_);
+  if (connection) Adopt(*connection, version);
   give_back.Dismiss();
   return connection;
 }
@@ -106,11 +115,11 @@ bool TCRConnectionPool::KeepOrClose(TIdle entry, bool sound) {
 }
 
 bool TCRConnectionPool::IsSound(TCRConnection& connection, bool always_test) const {
+  const int version = validate_version_;
   if (!connection.GetConnected() || !connection.IsValid() || !CheckLifeTime(connection) ||
       connection.PoolVersion < invalidate_version_) {
     return false;
   }
-  const int version = validate_version_;
   if (!always_test && connection.PoolVersion >= version) return true;
   connection.PoolVersion = version;
   try {
@@ -151,7 +160,11 @@ void TCRConnectionPool::Validate() {
   }
 }
 
-void TCRConnectionPool::Invalidate() { invalidate_version_ = ++validate_version_; }
+void TCRConnectionPool::Invalidate() {
+  const std::lock_guard lock(mutex_);
+  invalidate_version_ = validate_version_ + 1;
+  ++validate_version_;
+}
 
 void TCRConnectionPool::Clear() {
   while (auto connection = TakeOldest().connection) CloseConnector(std::move(connection));

@@ -30,7 +30,10 @@ class TCRConnectionPool final : public IConnectionPool,
                     TClock clock = SteadyNow);
   ~TCRConnectionPool() override { Clear(); }
 
+  // The key, without the event.
   [[nodiscard]] const TCRConnectionParameters& Params() const { return params_; }
+  [[nodiscard]] std::function<void()> ConnectionEvent() const;
+  void SetConnectionEvent(std::function<void()> event);
 
   // Counts one use, also when an overflow pool returns null.
   [[nodiscard]] std::unique_ptr<TCRConnection> GetConnection();
@@ -73,11 +76,13 @@ class TCRConnectionPool final : public IConnectionPool,
   bool IsSound(TCRConnection& connection, bool always_test) const;
   bool CheckLifeTime(const TCRConnection& connection) const;
 
+  std::function<void()> connection_event_;  // Guarded by `mutex_`.
   const TCRConnectionParameters params_;
   const TConnectorClass connector_class_;
   const TClock clock_;
 
-  // A connection stamped with a lower version is tested, or closed.
+  // A connection stamped with a lower version is tested, or closed. The second is raised first
+  // and read last, so that no connection gets a new stamp without having seen it.
   std::atomic<int> validate_version_ = 0;
   std::atomic<int> invalidate_version_ = 0;
 

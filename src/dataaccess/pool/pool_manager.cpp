@@ -1,16 +1,15 @@
 #include "dataaccess/pool/pool_manager.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <map>
 
+#include "runtime/platform/system.h"
 #include "runtime/utility.h"
 
 namespace tazmir {
 namespace {
 
-// As a function-local static it is made after the engine is loaded, so at exit it goes first.
+// The managers of this process, one for each class.
 class TPoolManagerList {
  public:
   using TManagers = std::map<std::type_index, std::shared_ptr<TCRConnectionPoolManager>>;
@@ -40,15 +39,15 @@ class TPoolManagerList {
  private:
   // The threads of the parent's managers do not exist here, so these must never be destroyed.
   void DisownIfForked() {
-    if (process_ == ::getpid()) return;
-    process_ = ::getpid();
+    if (process_ == GetCurrentProcessId()) return;
+    process_ = GetCurrentProcessId();
     static Immortal<std::vector<TManagers>> inherited;
     inherited->push_back(std::exchange(managers_, {}));
   }
 
   std::mutex mutex_;
   TManagers managers_;
-  pid_t process_ = ::getpid();
+  int process_ = GetCurrentProcessId();
 };
 
 }  // namespace
@@ -79,8 +78,10 @@ std::shared_ptr<TCRConnectionPool> TCRConnectionPoolManager::GetPool(
   if (!validate_thread_.Joinable()) validate_thread_ = TThread([this] { SweepUntilStopped(); });
   const auto found =
       std::ranges::find_if(pools_, [&](const auto& pool) { return pool->Params().Equals(params); });
-  if (found != pools_.end()) return *found;
-  return pools_.emplace_back(std::make_shared<TCRConnectionPool>(params, connector_class_));
+  if (found == pools_.end())
+    return pools_.emplace_back(std::make_shared<TCRConnectionPool>(params, connector_class_));
+  (*found)->SetConnectionEvent(params.ConnectionEvent);
+  return *found;
 }
 
 std::vector<std::shared_ptr<TCRConnectionPool>> TCRConnectionPoolManager::Pools() const {

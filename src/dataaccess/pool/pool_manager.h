@@ -73,7 +73,8 @@ class TCROverflowConnectionPoolManager : public TCRConnectionPoolManager {
   TCROverflowConnectionPoolManager() : TCRConnectionPoolManager(nullptr) {}
 };
 
-// Stops every manager's thread and closes the idle connections.
+// Stops every manager's thread and closes the idle connections. Call it before the provider
+// becomes unable to disconnect.
 void FreePoolManagerList();
 
 }  // namespace tazmir

@@ -83,6 +83,9 @@ class TCRCommand {
   [[nodiscard]] const TParamDescs& Params() const { return params_; }
   [[nodiscard]] TDAParamsInfo& ParamsInfo() { return params_info_; }
 
+  // Whether the type is a scalar, a text, bytes or a blob.
+  [[nodiscard]] static bool IsPlainDataType(TDataType type) { return type < dtVariant; }
+
   // Appends a parameter of the provider's class to `params`, or else to Params().
   TParamDesc& AddParam(TParamDescs* params = nullptr);
 

@@ -5,6 +5,7 @@
 #include "dataaccess/record/data.h"
 #include "datatypemap/map_rules.h"
 #include "runtime/utility.h"
+#include "security/transport/io_handler.h"
 
 namespace tazmir {
 namespace {
@@ -29,7 +30,9 @@ TCRConnection::TCRConnection(const TCRProvider& provider)
   internal_transaction_->AddConnection(*this);
 }
 
-TCRConnection::~TCRConnection() = default;
+TCRConnection::~TCRConnection() {
+  if (IOHandler) IOHandler->UnregisterClient(this);
+}
 
 bool TCRConnection::ReturnToPool(std::unique_ptr<TCRConnection> connection) {
   TAZMIR_CHECK(connection->Pool);

@@ -89,7 +89,7 @@ std::string TSQLInfo::NormalizePart(std::string_view part, TQuoteChars quotes, b
   std::string name(part);
   if (!quote_names && !IsQuoted(name)) {
     if (IdentCase() == TIdentCase::icUpper) name = UnicodeUpperCase(name);
-    if (IdentCase() == TIdentCase::icLower) name = LowerCase(name);
+    if (IdentCase() == TIdentCase::icLower) name = UnicodeLowerCase(name);
   }
   if (!unquoted && (quote_names || QuotesNeeded(name))) return Quote(name, quotes);
   name = UnQuote(name);

@@ -41,6 +41,8 @@ std::string GetEnvironmentVariable(const char* name) {
   return value ? value : "";
 }
 
+int GetCurrentProcessId() { return ::getpid(); }
+
 void GetSystemRandom(ByteSpan buffer) {
   constexpr size_t kMostPerCall = 256;
   while (!buffer.empty()) {

@@ -10,6 +10,9 @@ namespace tazmir {
 // Empty when the variable is not set.
 [[nodiscard]] std::string GetEnvironmentVariable(const char* name);
 
+// Changes in a forked child.
+[[nodiscard]] int GetCurrentProcessId();
+
 // Fills `buffer` from the kernel's cryptographic generator, or raises.
 void GetSystemRandom(ByteSpan buffer);
 

@@ -67,6 +67,11 @@ TEST(MemData, AFailedChangeLeavesTheRowsAlone) {
   table.SetFilterText("Name > 0");
   EXPECT_THROW(table.Insert({"no number"}), EVariantError);
   EXPECT_THROW(table.Edit({"no number"}), EVariantError);
+  table.SetCachedUpdates(true);
+  EXPECT_THROW(table.Insert({"no number"}), EVariantError);
+  EXPECT_THROW(table.Edit({"no number"}), EVariantError);
+  EXPECT_FALSE(table.GetUpdatesPending());
+  table.SetCachedUpdates(false);
 
   const auto refuse = [](auto...) { throw EAbort(); };
   table.Events = {.OnInsertRecord = refuse, .OnUpdateRecord = refuse, .OnDeleteRecord = refuse};

@@ -5,6 +5,8 @@
 #include <atomic>
 
 #include "dataaccess/pool/pool_manager.h"
+#include "security/transport/io_handler.h"
+#include "support/raises.h"
 #include "support/sqlite_provider/sqlite_provider.h"
 
 namespace tazmir {
@@ -104,6 +106,49 @@ TEST_F(Pool, HandsOutNothingStale) {
   EXPECT_EQ(counts_.pings, 1);
   pool.Invalidate();
   EXPECT_FALSE(pool.GetConnection()->TakenFromPool);
+}
+
+TEST_F(Pool, ValidateTestsEveryIdleConnectionItHandsOut) {
+  TCRConnectionPool& pool = Make({.Validate = true}, 2);
+  EXPECT_TRUE(pool.GetConnection()->TakenFromPool);
+  EXPECT_EQ(counts_.pings, 1);
+  counts_.server_down = true;
+  EXPECT_RAISES(pool.GetConnection(), Exception, "Server is down");
+  EXPECT_EQ(counts_.closed, 1);
+  EXPECT_RAISES(Make({.MaxPoolSize = 0}, 0).GetConnection(), Exception,
+                "Maximum connections reached in pool");
+}
+
+TEST_F(Pool, InvalidateReachesAConnectionThatIsBeingOpened) {
+  pool_ = std::make_shared<TCRConnectionPool>(TCRConnectionParameters(), [this] {
+    pool_->Invalidate();
+    return Connector()();
+  });
+  EXPECT_FALSE(TCRConnection::ReturnToPool(pool_->GetConnection()));
+}
+
+TEST_F(Pool, HandlerListsAConnectionOnlyWhileItExists) {
+  struct : TCRIOHandler {
+    std::unique_ptr<TCRIOHandle> Connect(const std::string&, int, const THttpOptions&,
+                                         const TProxyOptions&, const TSSLOptions&,
+                                         const TSSHOptions&, TIPVersion) override {
+      return nullptr;
+    }
+  } handler;
+  auto in_use = Make({.IOHandler = &handler}, 2).GetConnection();
+  EXPECT_EQ(handler.Clients().size(), 2u);
+  pool_.reset();
+  EXPECT_EQ(handler.Clients(), std::vector<const void*>{in_use.get()});
+  TCRConnection::ReturnToPool(std::move(in_use));
+  EXPECT_TRUE(handler.Clients().empty());
+}
+
+TEST_F(Pool, ClearReachesTheIdleConnectionsOfABusyPool) {
+  TCROverflowConnectionPoolManager manager;
+  const auto in_use = Take(manager, {.MaxPoolSize = 1});
+  EXPECT_TRUE(TCRConnection::ReturnToPool(Take(manager, {.MaxPoolSize = 1})));
+  manager.Clear();
+  EXPECT_EQ(counts_.closed, 1);
 }
 
 TEST_F(Pool, FailedConnectGivesItsUseBack) {
