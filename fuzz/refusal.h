@@ -5,11 +5,11 @@
 namespace tazmir {
 
 // Runs an action of the security library, which may refuse its input but do nothing worse.
-template <class Action>
+template <class Error = EVxError, class Action>
 void AllowRefusal(Action action) {
   try {
     action();
-  } catch (const EVxError&) {
+  } catch (const Error&) {
   }
 }
 
