@@ -1,6 +1,7 @@
 #include "security/json/text/strings.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "foundation/text/hex.h"
@@ -14,6 +15,13 @@ namespace {
 // A backslash and a character of the first text stand for its twin in the second.
 constexpr std::string_view kEscapeLetters = "\"\\/bfnrt";
 constexpr std::string_view kEscapedBytes = "\"\\/\b\f\n\r\t";
+
+constexpr auto kIsPlain = [] {
+  std::array<bool, 256> plain{};
+  std::fill(plain.begin() + ' ', plain.end(), true);
+  for (uint8_t byte : kEscapedBytes) plain[byte] = false;
+  return plain;
+}();
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr size_t kUnitEscapeSize = 6;
@@ -64,7 +72,9 @@ void AppendEscaped(std::string& output, std::string_view text, bool escape_slash
   size_t plain_start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<uint8_t>(text[i]);
-    if (byte >= ' ' && byte != '"' && byte != '\\' && (byte != '/' || !escape_slash)) continue;
+    if (kIsPlain[byte]) [[likely]]
+      continue;
+    if (byte == '/' && !escape_slash) continue;
     output += text.substr(plain_start, i - plain_start);
     plain_start = i + 1;
     if (const size_t known = kEscapedBytes.find(text[i]); known != std::string_view::npos) {

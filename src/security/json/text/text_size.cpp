@@ -66,8 +66,8 @@ size_t Measure(TCRJSONValue& node, const std::string& path, TJSONIndex* index) {
   for (size_t i = 0; i < node.ChildCount() && node.Tag() != jtBinary; ++i) {
     size += Measure(Required(node.Child(i)), index ? node.ChildPath(i, path) : "", index);
   }
-  if (const auto* pair = node.As<TCRJSONPair>()) {
-    return size + Measure(Required(pair->Name()), "", nullptr);
+  if (auto* pair = node.As<TCRJSONPair>()) {
+    return size + Measure(*pair->Name(), "", nullptr);
   }
   node.SetSize(static_cast<int32_t>(size));
   if (index && !path.empty()) index->emplace_back(path, &node);

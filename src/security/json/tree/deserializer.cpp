@@ -15,9 +15,9 @@ using enum TJSONStringRole;
 constexpr int32_t kObjectIdSize = 24;
 
 template <class Node, class... Args>
-std::unique_ptr<Node> MakeSized(size_t size, Args&&... args) {
+std::unique_ptr<Node> MakeSized(int32_t size, Args&&... args) {
   auto node = std::make_unique<Node>(std::forward<Args>(args)...);
-  node->SetSize(static_cast<int32_t>(size));
+  node->SetSize(size);
   return node;
 }
 
@@ -96,9 +96,9 @@ class TreeReader {
   }
 
   // Begin and End note where a node lies in the input.
-  template <class Node>
-  std::unique_ptr<Node> Begin() {
-    auto node = std::make_unique<Node>();
+  template <class Node, class... Args>
+  std::unique_ptr<Node> Begin(Args... args) {
+    auto node = std::make_unique<Node>(args...);
     node->SourceStream = reader_.Stream();
     node->StartPosition = reader_.GetTagPosition();
     return node;
@@ -123,10 +123,10 @@ class TreeReader {
   }
 
   std::unique_ptr<TCRJSONPair> ReadPair(TCRJSONTag member_tag) {
-    auto pair = Begin<TCRJSONPair>();
     const std::string_view name = reader_.ReadAnsiString(kName);
     CheckJSON(!name.empty() || member_tag == jtArray);
-    pair->SetName(NewString(name));
+    auto pair = Begin<TCRJSONPair>(name, nullptr, options_.StringType);
+    pair->Name()->SetSize(LengthOf(name));
     CheckJSON(reader_.ReadNameSeparator(), jtObject);
     pair->SetValue(ReadValue(reader_.ConvertTag(member_tag)));
     CheckJSON(pair->Value() != nullptr);
@@ -149,11 +149,16 @@ class TreeReader {
     return End(std::move(array));
   }
 
+  // The Size of a parsed string: the units that it is stored in, without a terminator.
+  int32_t LengthOf(std::string_view text) const {
+    const bool wide = options_.StringType == TJSONStringType::jsWideString;
+    return static_cast<int32_t>(wide ? Utf16Length(text) : text.size());
+  }
+
   std::unique_ptr<TCRJSONString> NewString(std::string_view text) const {
-    if (options_.StringType == TJSONStringType::jsWideString) {
-      return MakeSized<TCRJSONWideString>(Utf16Length(text), text);
-    }
-    return MakeSized<TCRJSONAnsiString>(text.size(), text);
+    auto node = TCRJSONString::Create(options_.StringType, text);
+    node->SetSize(LengthOf(text));
+    return node;
   }
 
   std::unique_ptr<TCRJSONString> ReadString(TJSONStringRole role) {

@@ -76,7 +76,7 @@ class TreeWriter {
       const TCRJSONValue& value = Required(pair->Value());
       writer_.WriteValueSeparator();
       writer_.WriteTag(value);
-      Write(Required(pair->Name()), kName);
+      Write(*pair->Name(), kName);
       writer_.WriteNameSeparator();
       WriteValue(value);
     }

@@ -5,16 +5,23 @@
 namespace tazmir {
 
 TCRJSONPair::TCRJSONPair(std::string_view name, JSONValuePtr value, TJSONStringType name_type)
-    : TCRJSONPair() {
-  SetName(TCRJSONString::Create(name_type, name));
+    : TJSONComposite(TCRJSONTag::jtPair), own_name_(name) {
+  Adopt(own_name_);
+  if (name_type != own_name_.StringType()) SetName(TCRJSONString::Create(name_type, name));
   SetValue(std::move(value));
 }
 
+void TCRJSONPair::SetName(std::unique_ptr<TCRJSONString> name) {
+  CheckJSON(name != nullptr);
+  given_name_ = Adopt(std::move(name));
+}
+
+JSONValuePtr TCRJSONPair::NewOfSameClass() const {
+  return std::make_unique<TCRJSONPair>("", nullptr, Name()->StringType());
+}
+
 void TCRJSONPair::AssignOwnValue(const TCRJSONValue& source) {
-  const TCRJSONString* name = static_cast<const TCRJSONPair&>(source).Name();
-  if (!name) return;
-  if (!name_) SetName(TCRJSONString::Create(name->StringType()));
-  name_->SetValue(name->GetValue());
+  Name()->SetValue(static_cast<const TCRJSONPair&>(source).NameText());
 }
 
 bool TCRJSONPair::HasSameOwnValue(const TCRJSONValue& other) const {

@@ -23,30 +23,37 @@ class TJSONComposite : public TCRJSONValue {
   explicit TJSONComposite(TCRJSONTag tag) : TCRJSONValue(tag) {}
 };
 
-class TCRJSONPair final : public TJSONNode<TCRJSONPair, TJSONComposite> {
+class TCRJSONPair final : public TJSONComposite {
  public:
-  TCRJSONPair() : TJSONNode(TCRJSONTag::jtPair) {}
-  explicit TCRJSONPair(std::string_view name, JSONValuePtr value = nullptr,
+  explicit TCRJSONPair(std::string_view name = {}, JSONValuePtr value = nullptr,
                        TJSONStringType name_type = TJSONStringType::jsAnsiString);
 
-  // Null until set.
-  [[nodiscard]] TCRJSONString* Name() const { return name_.get(); }
-  [[nodiscard]] TCRJSONValue* Value() const { return value_.get(); }
-  void SetName(std::unique_ptr<TCRJSONString> name) { name_ = Adopt(std::move(name)); }
-  void SetValue(JSONValuePtr value) { value_ = Adopt(std::move(value)); }
+  // Never null.
+  [[nodiscard]] TCRJSONString* Name() { return given_name_ ? given_name_.get() : &own_name_; }
+  [[nodiscard]] const TCRJSONString* Name() const {
+    return given_name_ ? given_name_.get() : &own_name_;
+  }
+  [[nodiscard]] std::string NameText() const { return Name()->GetValue(); }
+  // Null raises JSONException.
+  void SetName(std::unique_ptr<TCRJSONString> name);
 
-  [[nodiscard]] std::string NameText() const { return name_ ? name_->GetValue() : ""; }
+  // Null until set.
+  [[nodiscard]] TCRJSONValue* Value() const { return value_.get(); }
+  void SetValue(JSONValuePtr value) { value_ = Adopt(std::move(value)); }
 
   [[nodiscard]] size_t ChildCount() const override { return 1; }
   [[nodiscard]] TCRJSONValue* Child(size_t) const override { return Value(); }
 
  private:
+  [[nodiscard]] JSONValuePtr NewOfSameClass() const override;
   void AssignOwnValue(const TCRJSONValue& source) override;
   [[nodiscard]] bool HasSameOwnValue(const TCRJSONValue& other) const override;
   [[nodiscard]] std::string ChildStep(size_t) const override { return NameText(); }
   void PutChild(size_t, JSONValuePtr child) override { SetValue(std::move(child)); }
 
-  std::unique_ptr<TCRJSONString> name_;
+  // The usual name lies in the pair, which saves a third of a parser's allocations.
+  TCRJSONAnsiString own_name_;
+  std::unique_ptr<TCRJSONString> given_name_;
   JSONValuePtr value_;
 };
 

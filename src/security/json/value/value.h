@@ -83,13 +83,14 @@ class TCRJSONValue {
  protected:
   explicit TCRJSONValue(TCRJSONTag tag, int32_t size = 0) : tag_(tag), size_(size) {}
 
-  // Makes this node the parent of `child`, which may be null.
+  // Makes this node the parent of `child`. A pointer may be null.
+  void Adopt(TCRJSONValue& child) {
+    child.parent_ = this;
+    child.path_.reset();
+  }
   template <class Node>
   std::unique_ptr<Node> Adopt(std::unique_ptr<Node> child) {
-    if (TCRJSONValue* node = child.get()) {
-      node->parent_ = this;
-      node->path_.reset();
-    }
+    if (child) Adopt(*child);
     return child;
   }
 
