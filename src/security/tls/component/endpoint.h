@@ -126,9 +126,15 @@ class TVxSSLEndpoint {
   // Null without a storage, or when it has no such certificate.
   [[nodiscard]] TVxCertificatePtr FindCertificate(const std::string& name) const;
 
-  // Options with what both ends set alike.
+  struct TRevocationCheck {
+    bool is_on;
+    bool may_download;
+  };
+
+  // Options with what both ends set alike. `sender` is what the application's events are given.
   [[nodiscard]] TVxSecurityOptions CommonOptions(
-      const TVxRemoteCertificateValidationEvent& on_validation);
+      void* sender, const TVxRemoteCertificateValidationEvent& on_validation,
+      TRevocationCheck revocation) const;
 
   void CheckClosed() const;
   void CheckPlain() const;
@@ -150,6 +156,7 @@ class TVxSSLEndpoint {
   virtual void HandshakeFailed() {}
 
  private:
+  [[nodiscard]] std::shared_ptr<TCustomSecureConnection> Readable() const;
   [[nodiscard]] TNotifyEvent ReceiveHandler() const;
   void WatchReceiving(TCustomSecureConnection& connection);
   void CallReceiveHandler();

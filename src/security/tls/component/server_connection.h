@@ -10,6 +10,14 @@ namespace tazmir {
 
 class TVxTCPConnection;
 
+// The certificates that `names` lists: separated by ";", each perhaps in double quotes. Raises
+// seStorageNoSet, and seObjectNotFound for a name that the storage does not have.
+[[nodiscard]] TVxCertificateArray LoadCertificateChain(const TVxStorage* storage,
+                                                       std::string_view names);
+
+// The same for a chain to serve with: it also raises unless there is a leaf with its private key.
+TVxCertificateArray LoadServerChain(const TVxStorage* storage, std::string_view names);
+
 // The server's end of one TLS connection, over an accepted TCP connection or else over two events.
 //
 //   TVxSSLServerConnection connection;
@@ -63,6 +71,7 @@ class TVxSSLServerConnection final : public TVxSSLEndpoint, public TVxSSLServerE
 
  private:
   TVxSecurityOptions CreateSecurityOptions() override;
+  void RelayEvents(TVxSecurityOptions& options);
 
   TVxSSLServerOptions options_;
   std::string cert_name_chain_;

@@ -33,7 +33,8 @@ TSecureBytes PseudoRandomDeriveBytes12(TVxHashAlgorithm hash, ByteView secret,
 
   THMAC mac(CipherFactory::HashClass(hash), secret);
   TSecureBytes output;
-  for (TDigest link = mac.ComputeHash(labelled_seed); output.size() < count; link = mac.ComputeHash(link)) {
+  for (TDigest link = mac.ComputeHash(labelled_seed); output.size() < count;
+       link = mac.ComputeHash(link)) {
     mac.TransformBlock(link);
     Append(output, mac.ComputeHash(labelled_seed));
   }
@@ -41,7 +42,8 @@ TSecureBytes PseudoRandomDeriveBytes12(TVxHashAlgorithm hash, ByteView secret,
   return output;
 }
 
-TSecureBytes PseudoRandomDeriveBytes1(ByteView secret, std::string_view label, ByteView seed, size_t count) {
+TSecureBytes PseudoRandomDeriveBytes1(ByteView secret, std::string_view label, ByteView seed,
+                                      size_t count) {
   const size_t half = (secret.size() + 1) / 2;
   TSecureBytes output = PseudoRandomDeriveBytes12(haMD5, secret.first(half), label, seed, count);
   XorBuffer(output, PseudoRandomDeriveBytes12(haSHA1, secret.last(half), label, seed, count));

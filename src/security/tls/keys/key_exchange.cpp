@@ -32,8 +32,10 @@ TKeyExchange::TKeyExchange(TVxKExNamedGroupType group) : group_(group) {
   public_value_ = curve_->EncodePoint(key.PublicPoint);
 }
 
-TKeyExchange::TKeyExchange(TBigInteger prime, const TBigInteger& generator) : prime_(std::move(prime)) {
-  if (!prime_.IsOdd() || prime_.BitCount() > kMaxPrimeBits || !IsUsableGroupElement(generator, prime_)) {
+TKeyExchange::TKeyExchange(TBigInteger prime, const TBigInteger& generator)
+    : prime_(std::move(prime)) {
+  if (!prime_.IsOdd() || prime_.BitCount() > kMaxPrimeBits ||
+      !IsUsableGroupElement(generator, prime_)) {
     RaiseIllegalShare();
   }
   prime_.PrepareBarrett();

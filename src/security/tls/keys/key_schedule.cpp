@@ -43,7 +43,8 @@ TVxHashAlgorithm HandshakeHashOf(TVxSSLCipherAlgorithm suite) {
 
 // --- SSL 3.0 to TLS 1.2
 
-TSecureBytes TMasterKeySchedule::Derive(ByteView secret, std::string_view label, ByteView seed, size_t count) const {
+TSecureBytes TMasterKeySchedule::Derive(ByteView secret, std::string_view label, ByteView seed,
+                                        size_t count) const {
   TAZMIR_CHECK(!secret.empty());
   if (protocol_ == spSsl3) return Ssl3DeriveBytes(secret, seed, count);
   if (protocol_ < spTls12) return PseudoRandomDeriveBytes1(secret, label, seed, count);
@@ -51,18 +52,23 @@ TSecureBytes TMasterKeySchedule::Derive(ByteView secret, std::string_view label,
 }
 
 void TMasterKeySchedule::ComputeMasterSecret(ByteView pre_master_secret) {
-  master_secret_ = Derive(pre_master_secret, "master secret", Join(randoms_.client, randoms_.server), kMasterSecretSize);
+  master_secret_ = Derive(pre_master_secret, "master secret",
+                          Join(randoms_.client, randoms_.server), kMasterSecretSize);
 }
 
-void TMasterKeySchedule::ComputeExtendedMasterSecret(ByteView pre_master_secret, ByteView transcript) {
-  master_secret_ = Derive(pre_master_secret, "extended master secret", TranscriptHash(transcript), kMasterSecretSize);
+void TMasterKeySchedule::ComputeExtendedMasterSecret(ByteView pre_master_secret,
+                                                     ByteView transcript) {
+  master_secret_ = Derive(pre_master_secret, "extended master secret", TranscriptHash(transcript),
+                          kMasterSecretSize);
 }
 
 TCipherSuite::Direction TMasterKeySchedule::TrafficKeys(TVxSSLConnectionEnd sender) const {
   const TCipherSuiteInfo& suite = TCipherSuites::Info(suite_);
-  const size_t mac_size = suite.mode == TCipherMode::cmGCM ? 0 : CipherFactory::HashSize(suite.hash);
-  const TSecureBytes key_block = Derive(master_secret_, "key expansion", Join(randoms_.server, randoms_.client),
-                                        2 * (mac_size + suite.key_size + suite.iv_size));
+  const size_t mac_size =
+      suite.mode == TCipherMode::cmGCM ? 0 : CipherFactory::HashSize(suite.hash);
+  const TSecureBytes key_block =
+      Derive(master_secret_, "key expansion", Join(randoms_.server, randoms_.client),
+             2 * (mac_size + suite.key_size + suite.iv_size));
 
   // The block is three pairs, each with the client's half first.
   ByteView rest = key_block;
@@ -106,12 +112,14 @@ TTls13KeySchedule::TTls13KeySchedule(TVxSSLCipherAlgorithm suite)
       hash_(HandshakeHashOf(suite)),
       secret_(HkdfExtract(hash_, {}, TBytes(CipherFactory::HashSize(hash_)))) {}
 
-TTls13KeySchedule::TTls13KeySchedule(TVxSSLCipherAlgorithm suite, ByteView resumption_secret, ByteView ticket_nonce)
+TTls13KeySchedule::TTls13KeySchedule(TVxSSLCipherAlgorithm suite, ByteView resumption_secret,
+                                     ByteView ticket_nonce)
     : suite_(suite),
       hash_(HandshakeHashOf(suite)),
       secret_(HkdfExtract(hash_, {}, Expand(resumption_secret, "resumption", ticket_nonce))) {}
 
-TSecureBytes TTls13KeySchedule::Expand(ByteView secret, std::string_view label, ByteView context) const {
+TSecureBytes TTls13KeySchedule::Expand(ByteView secret, std::string_view label,
+                                       ByteView context) const {
   TAZMIR_CHECK(!secret.empty());
   return HkdfExpandLabel(hash_, secret, label, context, CipherFactory::HashSize(hash_));
 }
@@ -121,7 +129,8 @@ TDigest TTls13KeySchedule::TranscriptHash(ByteView transcript) const {
 }
 
 TDigest TTls13KeySchedule::Authenticate(ByteView secret, ByteView transcript) const {
-  return THMAC(CipherFactory::HashClass(hash_), Expand(secret, "finished")).ComputeHash(TranscriptHash(transcript));
+  return THMAC(CipherFactory::HashClass(hash_), Expand(secret, "finished"))
+      .ComputeHash(TranscriptHash(transcript));
 }
 
 void TTls13KeySchedule::Advance(ByteView input) {

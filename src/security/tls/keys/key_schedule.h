@@ -10,13 +10,16 @@
 
 namespace tazmir {
 
+inline constexpr size_t kRsaPreMasterSecretSize = 48;
+
 // Of the transcript and the key derivation, from TLS 1.2 on.
 [[nodiscard]] TVxHashAlgorithm HandshakeHashOf(TVxSSLCipherAlgorithm suite);
 
 // SSL 3.0 to TLS 1.2.
 class TMasterKeySchedule {
  public:
-  TMasterKeySchedule(TVxSSLProtocol protocol, TVxSSLCipherAlgorithm suite, const THelloRandoms& randoms)
+  TMasterKeySchedule(TVxSSLProtocol protocol, TVxSSLCipherAlgorithm suite,
+                     const THelloRandoms& randoms)
       : protocol_(protocol), suite_(suite), randoms_(randoms) {}
 
   // One of these three comes first. The extended one (RFC 7627) is bound to the transcript.
@@ -34,7 +37,8 @@ class TMasterKeySchedule {
   [[nodiscard]] TDigest TranscriptHash(ByteView transcript) const;
 
  private:
-  [[nodiscard]] TSecureBytes Derive(ByteView secret, std::string_view label, ByteView seed, size_t count) const;
+  [[nodiscard]] TSecureBytes Derive(ByteView secret, std::string_view label, ByteView seed,
+                                    size_t count) const;
 
   TVxSSLProtocol protocol_;
   TVxSSLCipherAlgorithm suite_;
@@ -76,13 +80,14 @@ class TTls13KeySchedule {
     TSecureBytes application;
   };
 
-  [[nodiscard]] TSecureBytes Expand(ByteView secret, std::string_view label, ByteView context = {}) const;
+  [[nodiscard]] TSecureBytes Expand(ByteView secret, std::string_view label,
+                                    ByteView context = {}) const;
   [[nodiscard]] TDigest Authenticate(ByteView secret, ByteView transcript) const;
   void Advance(ByteView input);
 
   TVxSSLCipherAlgorithm suite_;
   TVxHashAlgorithm hash_;
-  TSecureBytes secret_;  // The early, then the handshake, then the master secret.
+  TSecureBytes secret_;             // The early, then the handshake, then the master secret.
   std::array<Secrets, 2> traffic_;  // By TVxSSLConnectionEnd.
 };
 

@@ -54,19 +54,23 @@ struct TSealedTicket {
   ByteSpan Bytes() { return {reinterpret_cast<uint8_t*>(this), sizeof *this}; }
 
   TDigest ComputeMac(ByteView password) {
-    return THMAC(NewHash<THash_SHA2_256>, password).ComputeHash(Bytes().first(offsetof(TSealedTicket, mac)));
+    return THMAC(NewHash<THash_SHA2_256>, password)
+        .ComputeHash(Bytes().first(offsetof(TSealedTicket, mac)));
   }
 
   void Transform(ByteView password, void (TSymmetricAlgorithm::*direction)(ByteSpan)) {
     TCipher_Rijndael cipher;
     cipher.SetKey(password);
     cipher.SetIV(iv);
-    (cipher.*direction)(Bytes().first(offsetof(TSealedTicket, mac)).subspan(offsetof(TSealedTicket, creation_time)));
+    (cipher.*direction)(Bytes()
+                            .first(offsetof(TSealedTicket, mac))
+                            .subspan(offsetof(TSealedTicket, creation_time)));
   }
 };
 static_assert(sizeof(TSealedTicket) == 192 && offsetof(TSealedTicket, master_secret) == 85);
 
-TBytes Seal(const TVxSSLSessionInfo& session, const TVxNewSessionTicket& ticket, const TTicketKey& key) {
+TBytes Seal(const TVxSSLSessionInfo& session, const TVxNewSessionTicket& ticket,
+            const TTicketKey& key) {
   if (key.name.size() != kKeyNameSize) throw EVxError(TVxErrorCode::seInternalError);
 
   TSealedTicket sealed;
@@ -89,7 +93,8 @@ TBytes Seal(const TVxSSLSessionInfo& session, const TVxNewSessionTicket& ticket,
 bool Unseal(TVxNewSessionTicket& ticket, ByteView password, TVxSSLSessionInfo& session) {
   TSealedTicket sealed;
   CopyBytes(ByteView(ticket.Ticket).first(sizeof sealed), sealed.Bytes().data());
-  if (password.empty() || ConstantTimeCompare(sealed.ComputeMac(password), sealed.mac) != 0) return false;
+  if (password.empty() || ConstantTimeCompare(sealed.ComputeMac(password), sealed.mac) != 0)
+    return false;
   sealed.Transform(password, &TSymmetricAlgorithm::DecryptInPlace);
   if (sealed.protocol > ToUnderlying(TVxSSLProtocol::spTls13)) return false;
 
@@ -97,8 +102,10 @@ bool Unseal(TVxNewSessionTicket& ticket, ByteView password, TVxSSLSessionInfo& s
   ticket.AgeAdd = sealed.age_add;
   session.TicketNonce = ToBytes(sealed.nonce);
   session.Protocol = TVxSSLProtocol(sealed.protocol);
-  session.CipherAlgorithm = TCipherSuites::CipherSuiteByCode(LoadBigEndian<uint16_t>(sealed.suite_code.data()));
-  session.Compression = sealed.is_compressed == 1 ? TVxCompression::csRequired : TVxCompression::csNone;
+  session.CipherAlgorithm =
+      TCipherSuites::CipherSuiteByCode(LoadBigEndian<uint16_t>(sealed.suite_code.data()));
+  session.Compression =
+      sealed.is_compressed == 1 ? TVxCompression::csRequired : TVxCompression::csNone;
   session.SessionID = ToBytes(sealed.session_id.Get());
   Append(session.MasterSecret, sealed.master_secret.Get());
   return true;
@@ -135,8 +142,9 @@ TSecureBytes TTicketKeyRing::GetPasswordByTicketName(ByteView ticket) const {
   return {};
 }
 
-TVxNewSessionTicket CreateSessionTicket(TVxSSLSessionInfo& session, const TVxSecurityOptions& options,
-                                        TTicketKeyRing& keys, uint32_t now) {
+TVxNewSessionTicket CreateSessionTicket(TVxSSLSessionInfo& session,
+                                        const TVxSecurityOptions& options, TTicketKeyRing& keys,
+                                        uint32_t now) {
   TVxNewSessionTicket ticket;
   ticket.CreationTime = now;
   ticket.Lifetime = LifetimeOf(options);
@@ -158,7 +166,8 @@ TVxNewSessionTicket CreateSessionTicket(TVxSSLSessionInfo& session, const TVxSec
   return ticket;
 }
 
-std::optional<TVxSSLSessionInfo> DecodeSessionTicket(TVxNewSessionTicket ticket, const TVxSecurityOptions& options,
+std::optional<TVxSSLSessionInfo> DecodeSessionTicket(TVxNewSessionTicket ticket,
+                                                     const TVxSecurityOptions& options,
                                                      const TTicketKeyRing& keys, uint32_t now) {
   const uint32_t obfuscated_age = ticket.Lifetime;
   TVxSSLSessionInfo session;

@@ -34,11 +34,13 @@ class TTicketKeyRing {
 
 // Counts the ticket in the session's TicketCount. The options' events take the place of the
 // built-in format, or of `keys`.
-[[nodiscard]] TVxNewSessionTicket CreateSessionTicket(TVxSSLSessionInfo& session, const TVxSecurityOptions& options,
+[[nodiscard]] TVxNewSessionTicket CreateSessionTicket(TVxSSLSessionInfo& session,
+                                                      const TVxSecurityOptions& options,
                                                       TTicketKeyRing& keys, uint32_t now);
 
 // None for a ticket that is not ours, was tampered with or is too old.
-[[nodiscard]] std::optional<TVxSSLSessionInfo> DecodeSessionTicket(TVxNewSessionTicket ticket, const TVxSecurityOptions& options,
-                                                                   const TTicketKeyRing& keys, uint32_t now);
+[[nodiscard]] std::optional<TVxSSLSessionInfo> DecodeSessionTicket(
+    TVxNewSessionTicket ticket, const TVxSecurityOptions& options, const TTicketKeyRing& keys,
+    uint32_t now);
 
 }  // namespace tazmir

@@ -45,12 +45,14 @@ const TSignatureSchemeAttributes& SelectScheme(const TVxKey& key, const TSignedC
     if (AttributesOf(scheme).hash != haSHA1) return AttributesOf(scheme);
     with_sha1 = &AttributesOf(scheme);
   }
-  if (content.protocol == spTls13 || content.signer == ceServer) RaiseAlert(adHandshakeFailure, kUnfitScheme);
+  if (content.protocol == spTls13 || content.signer == ceServer)
+    RaiseAlert(adHandshakeFailure, kUnfitScheme);
   if (!with_sha1) RaiseKeyDoesNotFitRequest();
   return *with_sha1;
 }
 
-const TSignatureSchemeAttributes& AcceptScheme(uint16_t code, const TVxKey& key, const TSignedContent& content) {
+const TSignatureSchemeAttributes& AcceptScheme(uint16_t code, const TVxKey& key,
+                                               const TSignedContent& content) {
   const std::optional<TVxSSLSignatureScheme> scheme = TCipherSuites::SignatureSchemeByCode(code);
   if (!scheme) RaiseAlert(adDecryptError, seInvalidSignatureSchemeAlgorithm);
   const TSignatureSchemeAttributes& attributes = AttributesOf(*scheme);
@@ -60,10 +62,13 @@ const TSignatureSchemeAttributes& AcceptScheme(uint16_t code, const TVxKey& key,
     RaiseAlert(adDecryptError, is_key_exchange ? seHashVerificationNotCorrespond : kUnfitScheme);
   }
   if (attributes.hash == haSHA1 && !is_key_exchange) {
-    RaiseAlert(adInsufficientSecurity, content.protocol == spTls13 ? seInvalidHashAlgorithm : kUnfitScheme);
+    RaiseAlert(adInsufficientSecurity,
+               content.protocol == spTls13 ? seInvalidHashAlgorithm : kUnfitScheme);
   }
-  const bool was_offered = !content.acceptable || std::ranges::count(*content.acceptable, *scheme) > 0;
-  if (!was_offered || !KeyFitsScheme(key, *scheme, content.protocol)) RaiseAlert(adDecryptError, kUnfitScheme);
+  const bool was_offered =
+      !content.acceptable || std::ranges::count(*content.acceptable, *scheme) > 0;
+  if (!was_offered || !KeyFitsScheme(key, *scheme, content.protocol))
+    RaiseAlert(adDecryptError, kUnfitScheme);
   return attributes;
 }
 
@@ -115,12 +120,15 @@ void TSignedContent::Verify(const TVxKey& key, TMessageReader& body) const {
   body.ExpectEnd();
   if (signature.empty()) RaiseDecodeError();
 
-  const bool is_good = scheme ? key.VerifySign(data, signature, scheme->hash, scheme->padding)
-                              : SignsDigests(key) && key.VerifyHashSign(DigestsFor(key, data), signature, haNone, TVxPaddingMode::pmPKCS1);
+  const bool is_good =
+      scheme ? key.VerifySign(data, signature, scheme->hash, scheme->padding)
+             : SignsDigests(key) && key.VerifyHashSign(DigestsFor(key, data), signature, haNone,
+                                                       TVxPaddingMode::pmPKCS1);
   if (!is_good) RaiseAlert(adDecryptError, seHashVerificationNotCorrespond);
 }
 
-TBytes KeyExchangeContent(TVxSSLProtocol protocol, const THelloRandoms& randoms, ByteView parameters) {
+TBytes KeyExchangeContent(TVxSSLProtocol protocol, const THelloRandoms& randoms,
+                          ByteView parameters) {
   TBytes content = ToBytes(randoms.client);
   Append(content, randoms.server);
   Append(content, parameters);
@@ -130,7 +138,8 @@ TBytes KeyExchangeContent(TVxSSLProtocol protocol, const THelloRandoms& randoms,
 
 TBytes CertificateVerifyContent(TVxSSLConnectionEnd signer, ByteView transcript_hash) {
   TBytes content(64, ' ');
-  Append(content, AsBytes(signer == ceClient ? "TLS 1.3, client CertificateVerify" : "TLS 1.3, server CertificateVerify"));
+  Append(content, AsBytes(signer == ceClient ? "TLS 1.3, client CertificateVerify"
+                                             : "TLS 1.3, server CertificateVerify"));
   content.push_back(0);
   Append(content, transcript_hash);
   return content;

@@ -7,10 +7,12 @@
 namespace tazmir {
 
 // Whether a server with this key can serve the suite.
-[[nodiscard]] bool KeyFitsSuite(const TVxKey& key, TVxSSLCipherAlgorithm suite, TVxSSLProtocol protocol);
+[[nodiscard]] bool KeyFitsSuite(const TVxKey& key, TVxSSLCipherAlgorithm suite,
+                                TVxSSLProtocol protocol);
 
 // The one rule for signing and verifying alike.
-[[nodiscard]] bool KeyFitsScheme(const TVxKey& key, TVxSSLSignatureScheme scheme, TVxSSLProtocol protocol);
+[[nodiscard]] bool KeyFitsScheme(const TVxKey& key, TVxSSLSignatureScheme scheme,
+                                 TVxSSLProtocol protocol);
 
 // What one end signs, and the schemes that the other has said it takes.
 struct TSignedContent {
@@ -29,7 +31,8 @@ struct TSignedContent {
 };
 
 // The data of a ServerKeyExchange, and of a CertificateVerify in TLS 1.3.
-[[nodiscard]] TBytes KeyExchangeContent(TVxSSLProtocol protocol, const THelloRandoms& randoms, ByteView parameters);
+[[nodiscard]] TBytes KeyExchangeContent(TVxSSLProtocol protocol, const THelloRandoms& randoms,
+                                        ByteView parameters);
 [[nodiscard]] TBytes CertificateVerifyContent(TVxSSLConnectionEnd signer, ByteView transcript_hash);
 
 }  // namespace tazmir

@@ -78,7 +78,8 @@ class TCbcProtector final : public TMacProtector {
     const size_t padding_size = block_size_ - (plain.fragment.size() + mac_size_) % block_size_;
     const ByteSpan body = Lay(plain, iv_size_, mac_size_ + padding_size, output);
     if (iv_size_ > 0) DefaultRandom().GetBytes(body.first(iv_size_));
-    CopyBytes(NextMac(Header(plain.type, 0), plain.fragment), body.last(mac_size_ + padding_size).data());
+    CopyBytes(NextMac(Header(plain.type, 0), plain.fragment),
+              body.last(mac_size_ + padding_size).data());
     std::ranges::fill(body.last(padding_size), padding_size - 1);
 
     keys_.cipher->SetIVBytes(body.first(iv_size_));
@@ -135,8 +136,9 @@ class TCbcProtector final : public TMacProtector {
   size_t MacBlocks(size_t fragment_size) const {
     const size_t block = keys_.mac->BlockSize();
     const size_t prefix = protocol_ == spSsl3
-            ? static_cast<const TSsl3RecordMAC&>(*keys_.mac).PrefixSize() + kPseudoHeaderSize - sizeof(uint16_t)
-            : kPseudoHeaderSize;
+                              ? static_cast<const TSsl3RecordMAC&>(*keys_.mac).PrefixSize() +
+                                    kPseudoHeaderSize - sizeof(uint16_t)
+                              : kPseudoHeaderSize;
     const size_t length_field = block / 8;
     return (prefix + fragment_size + length_field + block) >> std::countr_zero(block);
   }
@@ -156,7 +158,8 @@ class TCbcProtector final : public TMacProtector {
 class TAeadProtector final : public TRecordProtector {
  public:
   TAeadProtector(TVxSSLProtocol protocol, TCipherSuite::Direction keys)
-      : TRecordProtector(protocol, std::move(keys)), explicit_size_(kNonceSize - keys_.nonce.size()) {
+      : TRecordProtector(protocol, std::move(keys)),
+        explicit_size_(kNonceSize - keys_.nonce.size()) {
     TAZMIR_CHECK(explicit_size_ == 0 || explicit_size_ == sizeof sequence_);
     keys_.nonce.resize(kNonceSize);
     if (explicit_size_ > 0) DefaultRandom().GetBytes(ByteSpan(keys_.nonce).last(explicit_size_));
@@ -165,7 +168,8 @@ class TAeadProtector final : public TRecordProtector {
   void Protect(TRecord plain, TBytes& output) override {
     const bool hides_type = protocol_ == spTls13;
     const TVxContentType outer_type = hides_type ? TVxContentType::ctApplicationData : plain.type;
-    const ByteSpan body = Lay({outer_type, plain.fragment}, explicit_size_, hides_type + kTagSize, output);
+    const ByteSpan body =
+        Lay({outer_type, plain.fragment}, explicit_size_, hides_type + kTagSize, output);
     const ByteSpan data = body.first(body.size() - kTagSize).subspan(explicit_size_);
     if (hides_type) data.back() = ToUnderlying(plain.type);
 
@@ -235,9 +239,11 @@ class TAeadProtector final : public TRecordProtector {
 
 }  // namespace
 
-std::unique_ptr<TRecordProtector> TRecordProtector::Create(TVxSSLProtocol protocol, TCipherSuite::Direction keys) {
+std::unique_ptr<TRecordProtector> TRecordProtector::Create(TVxSSLProtocol protocol,
+                                                           TCipherSuite::Direction keys) {
   const TCipherMode mode = keys.cipher->GetMode();
-  if (mode == TCipherMode::cmGCM) return std::make_unique<TAeadProtector>(protocol, std::move(keys));
+  if (mode == TCipherMode::cmGCM)
+    return std::make_unique<TAeadProtector>(protocol, std::move(keys));
   if (mode == TCipherMode::cmCBC) return std::make_unique<TCbcProtector>(protocol, std::move(keys));
   return std::make_unique<TStreamProtector>(protocol, std::move(keys));
 }
@@ -251,7 +257,8 @@ ByteSpan TRecordProtector::Lay(TRecord plain, size_t before, size_t after, TByte
   return ByteSpan(output).last(length);
 }
 
-auto TRecordProtector::PseudoHeader(TRecordHeader header) const -> std::array<uint8_t, kPseudoHeaderSize> {
+auto TRecordProtector::PseudoHeader(TRecordHeader header) const
+    -> std::array<uint8_t, kPseudoHeaderSize> {
   std::array<uint8_t, kPseudoHeaderSize> bytes;
   StoreBigEndian(bytes.data(), sequence_);
   CopyBytes(header.Bytes(), &bytes[sizeof sequence_]);

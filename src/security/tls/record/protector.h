@@ -11,7 +11,8 @@ namespace tazmir {
 class TRecordProtector {
  public:
   // For a stream cipher, CBC or an AEAD, as the keys have it.
-  [[nodiscard]] static std::unique_ptr<TRecordProtector> Create(TVxSSLProtocol protocol, TCipherSuite::Direction keys);
+  [[nodiscard]] static std::unique_ptr<TRecordProtector> Create(TVxSSLProtocol protocol,
+                                                                TCipherSuite::Direction keys);
 
   virtual ~TRecordProtector() = default;
 

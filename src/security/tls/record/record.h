@@ -45,7 +45,9 @@ class TRecordMessage {
   // Both at once, for any number of bytes.
   void Append(ByteView bytes);
 
-  [[nodiscard]] ByteSpan Unread() { return ByteSpan(buffer_).first(write_offset_).subspan(read_offset_); }
+  [[nodiscard]] ByteSpan Unread() {
+    return ByteSpan(buffer_).first(write_offset_).subspan(read_offset_);
+  }
   void Consume(size_t count) { read_offset_ += count; }
 
  private:

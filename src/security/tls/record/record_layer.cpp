@@ -76,7 +76,8 @@ std::optional<TRecord> TRecordLayer::ReadRecord(TRecordMessage& input) {
   input.Consume(bytes.size());
 
   TRecord record{header.type, bytes.subspan(kRecordHeaderSize)};
-  if (reader_ && !IsAlwaysPlain(header.type) && !(plain_alerts_allowed_ && header.type == ctAlert)) {
+  if (reader_ && !IsAlwaysPlain(header.type) &&
+      !(plain_alerts_allowed_ && header.type == ctAlert)) {
     record = reader_->Unprotect(bytes);
     plain_alerts_allowed_ = false;
   }

@@ -32,20 +32,24 @@ constexpr std::pair<TVxCertificateStatus, TVxErrorCode> kStatusErrors[] = {
     {csOtherError, seCertificateNotValid},
 };
 
-TVxCertificateArray TrustedWithSubject(const TVxDistinguishedName& subject, const TVxSecurityOptions& options) {
+TVxCertificateArray TrustedWithSubject(const TVxDistinguishedName& subject,
+                                       const TVxSecurityOptions& options) {
   if (const TVxCertificatePtr& only = options.CACertificate) {
     return only->GetSubjectName() == subject ? TVxCertificateArray{only} : TVxCertificateArray();
   }
-  TVxCertificateArray trusted = SystemRootStorage().Certificates().FindCertificatesBySubject(subject);
+  TVxCertificateArray trusted =
+      SystemRootStorage().Certificates().FindCertificatesBySubject(subject);
   if (options.TrustedStorage) {
-    const TVxCertificateArray own = options.TrustedStorage->Certificates().FindCertificatesBySubject(subject);
+    const TVxCertificateArray own =
+        options.TrustedStorage->Certificates().FindCertificatesBySubject(subject);
     trusted.insert(trusted.end(), own.begin(), own.end());
   }
   return trusted;
 }
 
 // A root may have been issued again with the same key, so one that is valid now is preferred.
-TVxCertificatePtr FindSigner(const TVxCertificate& certificate, const TVxCertificateArray& candidates) {
+TVxCertificatePtr FindSigner(const TVxCertificate& certificate,
+                             const TVxCertificateArray& candidates) {
   const TDateTime now = NowUTC();
   TVxCertificatePtr signer;
   for (const TVxCertificatePtr& candidate : candidates) {
@@ -57,9 +61,11 @@ TVxCertificatePtr FindSigner(const TVxCertificate& certificate, const TVxCertifi
 }
 
 // Never a self-issued one, which the chain check would take for a trusted root.
-TVxCertificatePtr TakeIssuer(const TVxCertificate& certificate, TVxCertificateArray& unused, bool by_name) {
+TVxCertificatePtr TakeIssuer(const TVxCertificate& certificate, TVxCertificateArray& unused,
+                             bool by_name) {
   const auto found = std::ranges::find_if(unused, [&](const TVxCertificatePtr& candidate) {
-    return !candidate->IsSelfIssued() && (!by_name || candidate->GetSubjectName() == certificate.GetIssuerName());
+    return !candidate->IsSelfIssued() &&
+           (!by_name || candidate->GetSubjectName() == certificate.GetIssuerName());
   });
   if (found == unused.end()) return nullptr;
   TVxCertificatePtr issuer = *found;
@@ -69,7 +75,8 @@ TVxCertificatePtr TakeIssuer(const TVxCertificate& certificate, TVxCertificateAr
 
 // The leaf is not self-signed, so the chain ends in a self-signed certificate only if that is
 // trusted.
-TVxCertificateArray BuildChain(const TVxCertificateArray& certificates, const TVxSecurityOptions& options) {
+TVxCertificateArray BuildChain(const TVxCertificateArray& certificates,
+                               const TVxSecurityOptions& options) {
   TVxCertificateArray chain = {certificates.front()};
   TVxCertificateArray unused(certificates.begin() + 1, certificates.end());
   while (chain.size() < kMaxChainLength && !chain.back()->GetSelfSigned()) {
@@ -77,7 +84,8 @@ TVxCertificateArray BuildChain(const TVxCertificateArray& certificates, const TV
     const TVxCertificateArray trusted = TrustedWithSubject(last.GetIssuerName(), options);
 
     // If there is no other way on, the chain check finds out about the signature.
-    TVxCertificatePtr issuer = trusted.size() == 1 && unused.empty() ? trusted.front() : FindSigner(last, trusted);
+    TVxCertificatePtr issuer =
+        trusted.size() == 1 && unused.empty() ? trusted.front() : FindSigner(last, trusted);
     if (!issuer) issuer = TakeIssuer(last, unused, options.OrderCertificateChain);
     if (issuer) {
       chain.push_back(std::move(issuer));
@@ -93,13 +101,16 @@ TVxCertificateArray BuildChain(const TVxCertificateArray& certificates, const TV
 
 }  // namespace
 
-TVxCertificateStatusSet TVxTLSCertificateChain::VerifyChain(const TVxCertificateArray& certificates, const TVxSecurityOptions& options) {
+TVxCertificateStatusSet TVxTLSCertificateChain::VerifyChain(const TVxCertificateArray& certificates,
+                                                            const TVxSecurityOptions& options) {
   if (certificates.empty()) throw EVxError(seCertificateNotExists);
   const TVxCertificatePtr& leaf = certificates.front();
-  const std::string_view purpose = options.ConnectionEnd == TVxSSLConnectionEnd::ceServer ? kOidClientAuth : kOidServerAuth;
+  const std::string_view purpose =
+      options.ConnectionEnd == TVxSSLConnectionEnd::ceServer ? kOidClientAuth : kOidServerAuth;
 
   const TVxCertificateArray chain = BuildChain(certificates, options);
-  TVxCertificateStatusSet status = TVxCertificateChain::GetChainStatus(options.OnObtainCRL, chain, purpose);
+  TVxCertificateStatusSet status =
+      TVxCertificateChain::GetChainStatus(options.OnObtainCRL, chain, purpose);
   if (leaf->GetSelfSigned() && !options.TrustSelfSignedCertificate) {
     status = status | TVxCertificateStatusSet{csOtherError, csUntrustedRoot};
   }
@@ -108,7 +119,8 @@ TVxCertificateStatusSet TVxTLSCertificateChain::VerifyChain(const TVxCertificate
     status.Include(csInvalidSubjectName);
   }
   const TVxExtensions& extensions = leaf->GetExtensions();
-  if (!extensions.AllowsKeyUsage(TVxKeyUsageFlag::kfDigitalSignature) || !extensions.AllowsPurpose(purpose)) {
+  if (!extensions.AllowsKeyUsage(TVxKeyUsageFlag::kfDigitalSignature) ||
+      !extensions.AllowsPurpose(purpose)) {
     status.Include(csInvalidKeyUsage);
   }
 

@@ -17,7 +17,8 @@ class TVxTLSCertificateChain {
   //
   // The chain ends at the first certificate that a trusted one has signed. Whatever else the peer
   // sent is ignored, its own roots above all.
-  [[nodiscard]] static TVxCertificateStatusSet VerifyChain(const TVxCertificateArray& certificates, const TVxSecurityOptions& options);
+  [[nodiscard]] static TVxCertificateStatusSet VerifyChain(const TVxCertificateArray& certificates,
+                                                           const TVxSecurityOptions& options);
 
   // The statuses that the options' Ignore switches let pass.
   [[nodiscard]] static TVxCertificateStatusSet Forgiven(const TVxSecurityOptions& options);

@@ -47,10 +47,12 @@ bool MatchHostName(std::string_view host_name, std::string_view certificate_name
 
   const std::string_view head = certificate_name.substr(0, star);
   const std::string_view tail = certificate_name.substr(star + 1);
-  if (head.find('.') != kNone || tail.find('*') != kNone || std::ranges::count(tail, '.') < 2) return false;
+  if (head.find('.') != kNone || tail.find('*') != kNone || std::ranges::count(tail, '.') < 2)
+    return false;
   if (IsIPAddress(host) || host.size() < head.size() + tail.size()) return false;
 
-  const std::string_view filling = host.substr(head.size(), host.size() - head.size() - tail.size());
+  const std::string_view filling =
+      host.substr(head.size(), host.size() - head.size() - tail.size());
   return filling.find('.') == kNone && StartsWithText(host, head) &&
          SameText(host.substr(host.size() - tail.size()), tail);
 }
@@ -58,7 +60,8 @@ bool MatchHostName(std::string_view host_name, std::string_view certificate_name
 bool IsIssuedFor(const TVxCertificate& certificate, std::string_view host_name) {
   const std::optional<std::string> address = AddressOf(host_name);
   bool has_dns_name = false;
-  if (const auto* names = certificate.GetExtensions().FindByClass<TVxCertSubjectAlternativeNameExtension>()) {
+  if (const auto* names =
+          certificate.GetExtensions().FindByClass<TVxCertSubjectAlternativeNameExtension>()) {
     for (const TVxGeneralName& name : names->GeneralNames) {
       if (name.Type == TVxGeneralNameType::IPAddress && name.Value == address) return true;
       if (name.Type != TVxGeneralNameType::DNSName) continue;

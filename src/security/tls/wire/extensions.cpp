@@ -112,7 +112,8 @@ void TTLSServerNameExtension::Decode(TMessageReader& body, End) {
 
 // --- application_layer_protocol_negotiation
 
-void TTLSApplicationLayerProtocolNegotiationExtension::Encode(THandshakeMessage& message, End) const {
+void TTLSApplicationLayerProtocolNegotiationExtension::Encode(THandshakeMessage& message,
+                                                              End) const {
   message.WriteVector16([&] {
     for (const std::string& protocol : Protocols) message.WriteBuf8(AsBytes(protocol));
   });
@@ -192,7 +193,8 @@ void TTLSSupportedVersionsExtension::Decode(TMessageReader& body, End end) {
 
 void WriteSignatureAlgorithms(THandshakeMessage& message, const TVxSSLSignatureSchemes& schemes) {
   message.WriteVector16([&] {
-    for (const auto scheme : schemes) message.WriteInt16(TCipherSuites::SignatureSchemeCode(scheme));
+    for (const auto scheme : schemes)
+      message.WriteInt16(TCipherSuites::SignatureSchemeCode(scheme));
   });
 }
 
@@ -263,7 +265,8 @@ void TTLSSupportedGroupsExtension::Decode(TMessageReader& body, End) {
 }
 
 void TTLSEllipticCurvePointFormatsExtension::Encode(THandshakeMessage& message, End) const {
-  message.WriteVector8([&] { message.WriteInt8(ToUnderlying(TVxECPointFormat::ecpfUncompressed)); });
+  message.WriteVector8(
+      [&] { message.WriteInt8(ToUnderlying(TVxECPointFormat::ecpfUncompressed)); });
 }
 
 void TTLSEllipticCurvePointFormatsExtension::Decode(TMessageReader& body, End) {
@@ -318,14 +321,17 @@ void TTLSKeyShareExtension::Decode(TMessageReader& body, End end) {
 
 // --- renegotiation_info
 
-void TTLSRenegotiationIndicationExtension::Verify(const TTLSRenegotiationIndicationExtension& received, End end) const {
+void TTLSRenegotiationIndicationExtension::Verify(
+    const TTLSRenegotiationIndicationExtension& received, End end) const {
   const bool is_first = ClientVerifyData.empty();
   if (is_first != (received.ClientVerifyData.empty() && received.ServerVerifyData.empty())) {
     RaiseAlert(TVxAlertDescription::adHandshakeFailure, seInvalidMessage);
   }
   uint32_t difference = ConstantTimeCompare(ClientVerifyData, received.ClientVerifyData);
-  if (end == ceClient) difference |= ConstantTimeCompare(ServerVerifyData, received.ServerVerifyData);
-  if (difference != 0) RaiseAlert(TVxAlertDescription::adHandshakeFailure, seInvalidRenegotiationInfo);
+  if (end == ceClient)
+    difference |= ConstantTimeCompare(ServerVerifyData, received.ServerVerifyData);
+  if (difference != 0)
+    RaiseAlert(TVxAlertDescription::adHandshakeFailure, seInvalidRenegotiationInfo);
 }
 
 void TTLSRenegotiationIndicationExtension::Encode(THandshakeMessage& message, End end) const {
@@ -337,7 +343,8 @@ void TTLSRenegotiationIndicationExtension::Encode(THandshakeMessage& message, En
 
 void TTLSRenegotiationIndicationExtension::Decode(TMessageReader& body, End end) {
   TMessageReader both(body.ReadBuf8());
-  ClientVerifyData = ToBytes(both.ReadBytes(end == ceServer ? both.RestCount() : both.RestCount() / 2));
+  ClientVerifyData =
+      ToBytes(both.ReadBytes(end == ceServer ? both.RestCount() : both.RestCount() / 2));
   ServerVerifyData = ToBytes(both.ReadRest());
 }
 
@@ -410,7 +417,9 @@ void TTLSEarlyDataExtension::Decode(TMessageReader& body, End) {
   if (!body.AtEnd()) RaiseWrongData();
 }
 
-void TTLSCookieExtension::Encode(THandshakeMessage& message, End) const { message.WriteBuf16(Cookie); }
+void TTLSCookieExtension::Encode(THandshakeMessage& message, End) const {
+  message.WriteBuf16(Cookie);
+}
 
 void TTLSCookieExtension::Decode(TMessageReader& body, End) { Cookie = ToBytes(body.ReadBuf16()); }
 

@@ -63,12 +63,14 @@ TClientHello TClientHello::Read(TMessageReader body) {
   do {
     const uint16_t code = codes.ReadInt16();
     const TVxSSLCipherAlgorithm suite = TCipherSuites::CipherSuiteByCode(code);
-    if (suite != TVxSSLCipherAlgorithm::caNone && !hello.Offers(suite)) hello.suites.push_back(suite);
+    if (suite != TVxSSLCipherAlgorithm::caNone && !hello.Offers(suite))
+      hello.suites.push_back(suite);
     hello.signals_renegotiation |= code == kEmptyRenegotiationInfoCode;
   } while (!codes.AtEnd());
 
   hello.compression_methods = ToBytes(body.ReadBuf8());
-  if (hello.compression_methods.empty() || hello.compression_methods.size() > kMaxCompressionMethods) {
+  if (hello.compression_methods.empty() ||
+      hello.compression_methods.size() > kMaxCompressionMethods) {
     RaiseDecodeError();
   }
   hello.extensions.Decode(body, ceServer);
@@ -187,7 +189,8 @@ TVxNewSessionTicket ReadNewSessionTicket(TMessageReader body, TVxSSLProtocol pro
   return ticket;
 }
 
-THandshakeMessage WriteNewSessionTicket(const TVxNewSessionTicket& ticket, TVxSSLProtocol protocol) {
+THandshakeMessage WriteNewSessionTicket(const TVxNewSessionTicket& ticket,
+                                        TVxSSLProtocol protocol) {
   THandshakeMessage message(htNewSessionTicket);
   message.WriteInt32(ticket.Lifetime);
   if (protocol == spTls13) {

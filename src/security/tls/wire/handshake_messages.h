@@ -56,8 +56,10 @@ struct TCertificateRequest {
   [[nodiscard]] THandshakeMessage Write(TVxSSLProtocol protocol) const;
 };
 
-[[nodiscard]] TVxNewSessionTicket ReadNewSessionTicket(TMessageReader body, TVxSSLProtocol protocol);
-[[nodiscard]] THandshakeMessage WriteNewSessionTicket(const TVxNewSessionTicket& ticket, TVxSSLProtocol protocol);
+[[nodiscard]] TVxNewSessionTicket ReadNewSessionTicket(TMessageReader body,
+                                                       TVxSSLProtocol protocol);
+[[nodiscard]] THandshakeMessage WriteNewSessionTicket(const TVxNewSessionTicket& ticket,
+                                                      TVxSSLProtocol protocol);
 
 // The local time in four bytes, and 28 random ones.
 [[nodiscard]] THelloRandom NewHelloRandom();

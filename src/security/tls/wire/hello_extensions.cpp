@@ -22,7 +22,8 @@ constexpr size_t kPaddedHelloSize = 512;
 constexpr size_t kMaxExtensionCount = 256;
 
 // What a ServerHello of TLS 1.3 carries; everything else is encrypted.
-constexpr TTLSExtensionTypes kInTheClear = {etSupportedVersions, etPreSharedKey, etCookie, etKeyShare};
+constexpr TTLSExtensionTypes kInTheClear = {etSupportedVersions, etPreSharedKey, etCookie,
+                                            etKeyShare};
 
 struct TExtensionClass {
   TTLSExtensionType kind;
@@ -79,7 +80,8 @@ bool AreAlike(const TTLSHelloExtension& a, const TTLSHelloExtension& b) {
   return a.GetKind() == b.GetKind();
 }
 
-void Write(THandshakeMessage& message, const TTLSHelloExtension& extension, TVxSSLConnectionEnd end) {
+void Write(THandshakeMessage& message, const TTLSHelloExtension& extension,
+           TVxSSLConnectionEnd end) {
   message.WriteInt16(extension.GetExtensionType());
   message.WriteVector16([&] { extension.Encode(message, end); });
 }

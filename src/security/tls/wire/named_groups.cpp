@@ -38,7 +38,8 @@ constexpr std::string_view kDigitsOfE =
 template <size_t kBits>
 const TBigInteger& Prime(std::string_view last_digits) {
   static Immortal<const TBigInteger> prime([&] {
-    const std::string_view middle = kDigitsOfE.substr(0, kBits / 4 - 2 * kOnes.size() - last_digits.size());
+    const std::string_view middle =
+        kDigitsOfE.substr(0, kBits / 4 - 2 * kOnes.size() - last_digits.size());
     TBigInteger value = TBigInteger::CreateFromText(
         std::string(kOnes).append(middle).append(last_digits).append(kOnes), 16);
     value.PrepareBarrett();
