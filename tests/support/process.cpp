@@ -90,6 +90,15 @@ int Process::Wait() {
   return status_;
 }
 
+bool Process::Ended() {
+  if (pid_ <= 0) return true;
+  int status = 0;
+  if (RetryOnInterrupt([&] { return ::waitpid(pid_, &status, WNOHANG); }) != pid_) return false;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  pid_ = -1;
+  return true;
+}
+
 void Process::Kill() {
   if (pid_ > 0) ::kill(-pid_, SIGKILL);
   Wait();
@@ -122,8 +131,10 @@ uint16_t FreePort() {
   return ntohs(address.sin_port);
 }
 
-void WaitForListener(uint16_t port) {
-  // A listener's row has its port, then a remote address of zeros, then the state 0A.
+namespace {
+
+// A listener's row in /proc has its port, then a remote address of zeros, then the state 0A.
+bool Listens(uint16_t port) {
   const auto listens = [port](const char* table, size_t address_digits) {
     const std::string row = Format(":%.4X %s:0000 0A", port, std::string(address_digits, '0'));
     std::ifstream file(table);
@@ -132,11 +143,28 @@ void WaitForListener(uint16_t port) {
     }
     return false;
   };
+  return listens("/proc/thread-self/net/tcp", 8) || listens("/proc/thread-self/net/tcp6", 32);
+}
+
+template <typename Stop>
+bool WaitUntilListening(uint16_t port, Stop stop) {
   const TInstant deadline = SteadyNow() + std::chrono::seconds(60);
-  while (!listens("/proc/thread-self/net/tcp", 8) && !listens("/proc/thread-self/net/tcp6", 32)) {
+  while (!Listens(port)) {
+    if (stop()) return false;
     if (SteadyNow() > deadline) throw Exception(Format("Nothing listens on port %d", port));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  return true;
+}
+
+}  // namespace
+
+void WaitForListener(uint16_t port) {
+  WaitUntilListening(port, [] { return false; });
+}
+
+bool WaitForListener(uint16_t port, Process& program) {
+  return WaitUntilListening(port, [&] { return program.Ended(); });
 }
 
 }  // namespace tazmir::test

@@ -39,6 +39,8 @@ class Process {
 
   // The exit status, or -1 after a signal.
   int Wait();
+  // Whether the program has ended, without waiting for it.
+  [[nodiscard]] bool Ended();
   void Kill();
 
  private:
@@ -62,5 +64,9 @@ std::string RunPython(const std::string& script, std::string_view input = {});
 
 // Returns once something listens on the TCP port, without connecting to it.
 void WaitForListener(uint16_t port);
+
+// Returns true once the program listens on the TCP port, or false when it ends first, as it does
+// when another socket took the port in the meantime.
+[[nodiscard]] bool WaitForListener(uint16_t port, Process& program);
 
 }  // namespace tazmir::test

@@ -1,5 +1,6 @@
 #include "support/proxies.h"
 
+#include "runtime/exception.h"
 #include "runtime/format.h"
 
 namespace tazmir::test {
@@ -20,15 +21,24 @@ Command MicroSocksCommand(uint16_t port, const std::string& user, const std::str
 
 }  // namespace
 
-TinyProxy::TinyProxy(const std::string& user, const std::string& password)
-    : process_({"tinyproxy", "-d", "-c",
-                folder_.Write("tinyproxy.conf", TinyProxyConfig(port_, user, password))}) {
-  WaitForListener(port_);
+PortListener::PortListener(const std::function<Command(uint16_t port)>& command,
+                           Process::Stderr errors) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    port_ = FreePort();
+    process_ = std::make_unique<Process>(command(port_), errors);
+    if (WaitForListener(port_, *process_)) return;
+  }
+  throw Exception(Format("%s does not stay up to listen", command(port_).front()));
 }
 
+TinyProxy::TinyProxy(const std::string& user, const std::string& password)
+    : listener_([&](uint16_t port) -> Command {
+        return {"tinyproxy", "-d", "-c",
+                folder_.Write("tinyproxy.conf", TinyProxyConfig(port, user, password))};
+      }) {}
+
 MicroSocks::MicroSocks(const std::string& user, const std::string& password)
-    : process_(MicroSocksCommand(port_, user, password), Process::Stderr::kDiscard) {
-  WaitForListener(port_);
-}
+    : listener_([&](uint16_t port) { return MicroSocksCommand(port, user, password); },
+                Process::Stderr::kDiscard) {}
 
 }  // namespace tazmir::test

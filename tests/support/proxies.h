@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "support/files.h"
@@ -10,17 +12,30 @@
 
 namespace tazmir::test {
 
+// A program that listens on a port given on its command line. A port that another socket takes
+// before the program binds it is given up for a new one.
+class PortListener {
+ public:
+  explicit PortListener(const std::function<Command(uint16_t port)>& command,
+                        Process::Stderr errors = Process::Stderr::kInherit);
+
+  [[nodiscard]] uint16_t Port() const { return port_; }
+
+ private:
+  uint16_t port_ = 0;
+  std::unique_ptr<Process> process_;
+};
+
 // An HTTP proxy that forwards requests, and opens CONNECT tunnels to any port.
 class TinyProxy {
  public:
   explicit TinyProxy(const std::string& user = {}, const std::string& password = {});
 
-  [[nodiscard]] uint16_t Port() const { return port_; }
+  [[nodiscard]] uint16_t Port() const { return listener_.Port(); }
 
  private:
   TempDir folder_;
-  uint16_t port_ = FreePort();
-  Process process_;
+  PortListener listener_;
 };
 
 // A SOCKS 5 proxy.
@@ -28,11 +43,10 @@ class MicroSocks {
  public:
   explicit MicroSocks(const std::string& user = {}, const std::string& password = {});
 
-  [[nodiscard]] uint16_t Port() const { return port_; }
+  [[nodiscard]] uint16_t Port() const { return listener_.Port(); }
 
  private:
-  uint16_t port_ = FreePort();
-  Process process_;
+  PortListener listener_;
 };
 
 }  // namespace tazmir::test
