@@ -82,6 +82,21 @@ constexpr TCharsetRow kCharsets[] = {{37, "IBM037"},           {708, "ISO-8859-6
                                      {51949, "EUC-KR"},        {52936, "HZ"},
                                      {54936, "GB18030"},       {65000, "UTF-7"}};
 
+// The code pages whose characters may take more than one byte. A pair of surrogates never takes
+// more than twice what one unit may.
+struct TWidthRow {
+  int code_page;
+  size_t per_unit;
+  size_t shifts;  // What a text may need once, such as the escape that ends it.
+};
+
+constexpr TWidthRow kWidths[] = {
+    {932, 2, 0},   {936, 2, 0},   {949, 2, 0},   {950, 2, 0},   {1361, 2, 0},  {10001, 2, 0},
+    {10002, 2, 0}, {10003, 2, 0}, {10008, 2, 0}, {20936, 2, 0}, {20949, 2, 0}, {51936, 2, 0},
+    {51949, 2, 0}, {20932, 3, 0}, {51932, 3, 0}, {12000, 4, 0}, {12001, 4, 0}, {20000, 4, 0},
+    {54936, 4, 0}, {50930, 4, 1}, {50933, 4, 1}, {50935, 4, 1}, {50937, 4, 1}, {50939, 4, 1},
+    {65000, 5, 2}, {52936, 6, 2}, {50220, 8, 4}, {50221, 8, 4}, {50225, 8, 4}, {50227, 8, 4}};
+
 }  // namespace
 
 int AnsiCodePageOfLocale(std::string_view locale) {
@@ -97,6 +112,12 @@ int GetLocaleAnsiCodePage() { return AnsiCodePageOfLocale(GetLocaleName()); }
 std::string CharsetNameOfCodePage(int code_page) {
   const auto* row = std::ranges::find(kCharsets, code_page, &TCharsetRow::code_page);
   return row == std::end(kCharsets) ? Format("CP%d", code_page) : std::string(row->name);
+}
+
+size_t MaxByteCountOfCodePage(int code_page, size_t char_count) {
+  const auto* row = std::ranges::find(kWidths, code_page, &TWidthRow::code_page);
+  if (row == std::end(kWidths)) return char_count;
+  return row->per_unit * char_count + (char_count > 0 ? row->shifts : 0);
 }
 
 }  // namespace tazmir

@@ -15,4 +15,8 @@ namespace tazmir {
 // Whether iconv knows the name shows only when it is used.
 [[nodiscard]] std::string CharsetNameOfCodePage(int code_page);
 
+// The most bytes that `char_count` UTF-16 units can take in that code page, shift sequences
+// included.
+[[nodiscard]] size_t MaxByteCountOfCodePage(int code_page, size_t char_count);
+
 }  // namespace tazmir

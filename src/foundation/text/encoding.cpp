@@ -62,10 +62,15 @@ class CodePageEncoding final : public Encoding {
  public:
   explicit CodePageEncoding(int code_page) : CodePageEncoding(code_page, code_page) {}
   CodePageEncoding(int code_page, int converts_as)
-      : Encoding(code_page), charset_(CharsetNameOfCodePage(converts_as)) {}
+      : Encoding(code_page),
+        converts_as_(converts_as),
+        charset_(CharsetNameOfCodePage(converts_as)) {}
 
   TBytes GetBytes(std::u16string_view text) const override { return charset_.Encode(text); }
   std::u16string GetWideString(ByteView bytes) const override { return charset_.Decode(bytes); }
+  size_t GetMaxByteCount(size_t char_count) const override {
+    return MaxByteCountOfCodePage(converts_as_, char_count);
+  }
 
  private:
   void CheckRoom(size_t size, ByteSpan dest) const override {
@@ -73,6 +78,7 @@ class CodePageEncoding final : public Encoding {
     Encoding::CheckRoom(size, dest);
   }
 
+  int converts_as_;
   TCharset charset_;
 };
 

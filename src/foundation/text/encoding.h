@@ -46,8 +46,7 @@ class Encoding {
   [[nodiscard]] virtual std::u16string GetWideString(ByteView bytes) const = 0;
   [[nodiscard]] std::string GetString(ByteView bytes) const { return GetAnsiString(bytes); }
 
-  // Estimates, with characters counted in UTF-16 units. The first is too low for a code page that
-  // has characters of several bytes.
+  // Upper bounds, with characters counted in UTF-16 units.
   [[nodiscard]] virtual size_t GetMaxByteCount(size_t char_count) const { return char_count; }
   [[nodiscard]] virtual size_t GetMaxCharCount(size_t byte_count) const { return byte_count; }
 

@@ -1,4 +1,5 @@
 #include <map>
+#include <random>
 
 #include "foundation/connstring/connection_string_builder.h"
 #include "support/raises.h"
@@ -42,6 +43,22 @@ TEST(ConnectionString, ValueSurvivesWritingAndReading) {
       EXPECT_EQ(Pairs("a=" + QuoteValue(first) + ";b=" + QuoteValue(second)),
                 "[a|" + first + "][b|" + second + "]");
     }
+  }
+
+  // Short texts of the characters that matter, in every mix.
+  std::minstd_rand random(1);
+  const auto any_value = [&] {
+    constexpr std::string_view kAlphabet("\";=/* \t\n\x01a'\0", 12);
+    std::string value(random() % 9, ' ');
+    for (char& c : value) c = kAlphabet[random() % kAlphabet.size()];
+    return value;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string first = any_value();
+    const std::string second = any_value();
+    ASSERT_EQ(Pairs("a=" + QuoteValue(first) + ";b=" + QuoteValue(second)),
+              "[a|" + first + "][b|" + second + "]")
+        << QuoteValue(first) << " " << QuoteValue(second);
   }
   EXPECT_TRUE(IsWellQuoted(R"("a""b")"));
   EXPECT_FALSE(IsWellQuoted(R"("x";Server="evil")"));

@@ -6,6 +6,7 @@
 #include "foundation/text/code_page.h"
 #include "foundation/text/utf_buffer.h"
 #include "runtime/number_text.h"
+#include "runtime/utf.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/raises.h"
@@ -29,8 +30,8 @@ samples = {
     1361: ("johab", "한글"), 10000: ("mac_roman", "é†"), 10007: ("mac_cyrillic", "Жя"),
     12000: ("utf-32-le", "A😀"), 12001: ("utf-32-be", "A😀"), 20866: ("koi8_r", "Привет"),
     20932: ("euc_jp", "日本語"), 21866: ("koi8_u", "їж"), 28591: ("latin_1", "ÿé"),
-    28592: ("iso8859_2", "Łź"), 28605: ("iso8859_15", "€œ"), 50220: ("iso2022_jp", "a日本語"),
-    51949: ("euc_kr", "한국어"), 54936: ("gb18030", "中😀"), 65001: ("utf-8", "\ufeffé😀")}
+    28592: ("iso8859_2", "Łź"), 28605: ("iso8859_15", "€œ"), 50220: ("iso2022_jp", "a日本a語"),
+    51949: ("euc_kr", "한국어"), 54936: ("gb18030", "中😀\x80"), 65001: ("utf-8", "\ufeffé😀")}
 for page, (codec, text) in samples.items():
     print(page, text.encode().hex(), text.encode(codec).hex())
 )"));
@@ -41,6 +42,7 @@ for page, (codec, text) in samples.items():
     const std::string text(AsText(FromHex(fields[1])));
     EXPECT_EQ(ToHex(encoding.GetBytes(text)), fields[2]) << line;
     EXPECT_EQ(encoding.GetString(FromHex(fields[2])), text) << line;
+    EXPECT_LE(fields[2].size() / 2, encoding.GetMaxByteCount(ToUtf16(text).size())) << line;
   }
 }
 
