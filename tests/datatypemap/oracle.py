@@ -17,8 +17,9 @@ DATE, TIME, DATE_TIME, TIMESTAMP = 21, 22, 23, 24
 BYTES, BLOB, MEMO, WIDE_MEMO, GUID = 27, 31, 32, 33, 39
 INTEGERS = {7: "b", 8: "h", 9: "i", 10: "q", 11: "B", 12: "H", 13: "I", 14: "Q"}
 OK, STRING_CUT, DATA_CUT, FRACTION_CUT, BAD_SCALE, OUT_OF_RANGE = 0, 2, 3, 4, 8, 10
+BAD_NUMBER = 17
 
-decimal.getcontext().prec = 100
+decimal.getcontext().prec = 300
 random.seed(1)
 
 
@@ -66,6 +67,17 @@ def integers():
             case(BLOB, image, source, image)
 
 
+def general(value, digits):
+    """A float's text with so many significant digits: positional from 1E-5 to below 1E<digits>."""
+    if value == 0:
+        return "0"
+    rounded = decimal.Context(prec=digits, rounding=decimal.ROUND_HALF_EVEN).plus(Decimal(value))
+    exponent = rounded.adjusted()
+    if -5 <= exponent < digits:
+        return format(rounded.normalize(), "f")
+    return format(rounded.scaleb(-exponent).normalize(), "f") + "E" + str(exponent)
+
+
 def floats():
     for _ in range(150):
         value = random.uniform(-1, 1) * 10 ** random.randint(-3, 18)
@@ -74,8 +86,11 @@ def floats():
         case(DOUBLE, image, SINGLE, pack("f", value))
         case(DOUBLE, image, 10, pack("q", int(value)), OK if value.is_integer() else FRACTION_CUT)
         case(DOUBLE, image, FMT_BCD, bcd(Decimal("%.15g" % value).normalize()))
-        if abs(value) >= 1e-4:
-            case(DOUBLE, image, ANSI, ("%.15G" % value).replace("E+", "E").encode())
+        case(DOUBLE, image, ANSI, general(value, 15).encode())
+        tiny = random.uniform(-1, 1) * 10.0 ** random.randint(-9, -3)
+        case(DOUBLE, pack("d", tiny), ANSI, general(tiny, 15).encode())
+        single = struct.unpack("<f", pack("f", value))[0]
+        case(SINGLE, pack("f", value), ANSI, general(single, 10).encode())
 
 
 def decimals():
@@ -97,6 +112,41 @@ def decimals():
         case(FMT_BCD, bcd(value), DOUBLE, pack("d", float(value)))
         if cut and cut != value:
             case(FMT_BCD, bcd(value), FMT_BCD, bcd(cut), BAD_SCALE, room=64, scale=3)
+
+
+def read_decimal(text):
+    """What a decimal text reads as: None for a text beyond 64 whole digits or 65 places, else the
+    value kept to 64 digits and 63 places, the first dropped digit rounding half up."""
+    value = Decimal(text)
+    whole = abs(value).to_integral_value(decimal.ROUND_DOWN)
+    whole_digits = whole.adjusted() + 1 if whole else 0
+    fraction = abs(value) - whole
+    places = -fraction.normalize().as_tuple().exponent if fraction else 0
+    if whole_digits > 64 or places > 65:
+        return None
+    kept_places = min(63, 64 - whole_digits) if whole_digits else 63
+    kept = value.quantize(Decimal(1).scaleb(-kept_places), decimal.ROUND_HALF_UP)
+    if kept.adjusted() >= 64:
+        return None
+    return kept.normalize()
+
+
+def readings():
+    zero_decimal = bytes([8, 2]) + bytes(32)
+    texts = ["5E-64", "-5E-64", "9" * 64 + ".4", "9" * 64 + ".5", "1" * 65, "1E-65", "1E-66"]
+    for _ in range(200):
+        digits = "".join(random.choices("0123456789", k=random.randint(1, 80)))
+        point = random.randint(0, len(digits))
+        text = random.choice(["", "-", "+"]) + digits[:point] + "." + digits[point:]
+        if random.random() < 0.5:
+            text += "e" + str(random.randint(-70, 70))
+        texts.append(text)
+    for text in texts:
+        value = read_decimal(text)
+        if value is None:
+            case(ANSI, text.encode(), FMT_BCD, zero_decimal, BAD_NUMBER)
+        elif value:
+            case(ANSI, text.encode(), FMT_BCD, bcd(value))
 
 
 def dates():

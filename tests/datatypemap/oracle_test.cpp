@@ -29,8 +29,8 @@ TEST_P(PythonOracle, Agrees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, PythonOracle,
-                         testing::Values("integers", "floats", "decimals", "dates", "texts",
-                                         "guids"),
+                         testing::Values("integers", "floats", "decimals", "readings", "dates",
+                                         "texts", "guids"),
                          [](const auto& family) { return family.param; });
 
 }  // namespace
