@@ -126,5 +126,58 @@ TEST_F(Generator, ServesSmartFetchBetweenTheUsersParameters) {
                 "Only SELECT statement is allowed");
 }
 
+// Parameters by name, in a dialect that cannot quote them.
+class TNamedParamsGenerator : public TDASQLGenerator {
+ public:
+  using TDASQLGenerator::TDASQLGenerator;
+
+ private:
+  TParamStyle ParamStyle() const override { return {.UseUnnamedParams = false}; }
+};
+
+TEST(NamedParams, FieldsWhoseNamesMeetStayApart) {
+  static constexpr TSQLInfo kUnquoted(
+      {.ParserClass = MakeSQLParser<>, .AllowQuotedParamNames = false});
+  TCRProvider provider = kSQLiteProvider;
+  provider.SQLInfo = &kUnquoted;
+  TSQLiteConnection db(provider);
+  db.Connect();
+  db.Query(
+      R"(CREATE TABLE price(id INTEGER PRIMARY KEY, "Unit Price" INTEGER, Unit_Price INTEGER))");
+  db.Query("INSERT INTO price VALUES (1, 2, 3)");
+
+  TSQLiteRecordSet data;
+  data.SetConnection(&db);
+  data.SetSQL("SELECT * FROM price");
+  data.Open();
+  data.SetRecordNo(1);
+  const auto service = std::make_shared<TRowService>();
+  for (TRecordBuffer* row : {&service->old_row, &service->new_row})
+    data.GetRecord(*row = data.AllocRecBuf());
+  data.PutRecordFieldAsVariant(data.FieldByName("Unit Price"), service->new_row, 20);
+  data.PutRecordFieldAsVariant(data.FieldByName("Unit_Price"), service->new_row, 30);
+
+  TNamedParamsGenerator generator(service);
+  generator.SetDataSet(&data);
+  TDAParamsInfo params;
+  const std::string sql = generator.GenerateSQL(params, stUpdate, /*modified_only=*/true);
+  EXPECT_EQ(
+      sql,
+      "UPDATE price\nSET\n  \"Unit Price\" = :Unit_Price, Unit_Price = :3\nWHERE\n  id = :Old_id");
+
+  // SQLite binds each name once, so two fields of one name would get one value.
+  const SQLiteStatement statement = db.Compile(sql);
+  for (const TDAParamInfo& param : params) {
+    const int index =
+        sqlite3_bind_parameter_index(statement.get(), (":" + param.ParamName).c_str());
+    ASSERT_GT(index, 0) << param.ParamName;
+    const TRecordBuffer& row = param.GeneratorFlag ? service->old_row : service->new_row;
+    sqlite3_bind_int64(statement.get(), index,
+                       data.GetRecordFieldAsVariant(*param.Field, row).To<int64_t>());
+  }
+  db.Step(statement.get());
+  EXPECT_EQ(db.Query("SELECT * FROM price"), "1,20,30");
+}
+
 }  // namespace
 }  // namespace tazmir::test
