@@ -416,9 +416,12 @@ size_t TCRRecordSet::GetFieldDataBuf(const TFieldDesc& field, const TStoredValue
   if (!need_convert || !AsCRField(field).Converter) {
     return TMemData::GetFieldDataBuf(field, value, dest, need_convert);
   }
-  // A null blob is still handed out, but it is no text or number.
-  if (field.IsBlob() && !IsBlobDataType(field.GetDataType()) && value.Object<TBlob>()->IsNull()) {
-    return 0;
+  // A null blob is still handed out, but it is no text or number. A record that has only been
+  // initialised has no blob at all yet.
+  if (const TBlob* blob = field.IsBlob() ? value.Object<TBlob>() : nullptr;
+      field.IsBlob() && (!blob || blob->IsNull())) {
+    if (!IsBlobDataType(field.GetDataType())) return 0;
+    if (!blob) return TMemData::GetFieldDataBuf(field, value, dest, need_convert);
   }
   mapped_values_.resize(FieldDescs().Count());
   TMappedValue& mapped = mapped_values_.at(field.FieldNo - 1);

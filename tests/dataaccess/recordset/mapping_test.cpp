@@ -99,6 +99,17 @@ TEST_F(Mapping, ClientBufferGetsTheClientForm) {
   EXPECT_EQ(LoadUnaligned<TBlob*>(read().data())->GetAsString(), "ab");
 }
 
+TEST_F(Mapping, RecordWithoutItsBlobReadsAsNull) {
+  for (const TDataType cast : {dtAnsiString, dtInt32, dtWideMemo}) {
+    SCOPED_TRACE(ToUnderlying(cast));
+    Cast(cast);
+    OpenValue("TEXT", "'7'");
+    data.InitRecord(record);
+    TBytes buffer(Field("v").GetClientSize());
+    EXPECT_TRUE(data.GetFieldData(Field("v"), record, buffer).IsBlank);
+  }
+}
+
 // The sanitizers watch the cells of every pair of types here.
 TEST_F(Mapping, TextSurvivesEveryCastAndTheWayBack) {
   for (const auto column : {"VARCHAR(40)", "NVARCHAR(40)", "TEXT", "NTEXT"}) {
