@@ -3,21 +3,50 @@
 #include "engine/dynamics/connection.h"
 #include "engine/dynamics/connection_string.h"
 #include "engine/dynamics/engine_loader.h"
+#include "engine/oauth/dynamics_oauth.h"
 #include "engine/types/type_codes.h"
 #include "module/adonet_layer.h"
+#include "module/signin/signin.h"
 
 namespace tazmir {
 namespace {
 
-class TPythonDynamicsModule final : public TPythonAdoNetModule {
+// Signs in to the organisation that the key "Data Source" names.
+class TPythonDynamicsModule final : public TPythonOAuthModule {
  public:
   void Finalize() override {
-    TPythonAdoNetModule::Finalize();
+    TPythonOAuthModule::Finalize();
     DynamicsClassesFinal();
   }
 
  private:
   TAdoNetFactoryLoader& GetFactoryLoader() const override { return DynamicsFactoryLoader(); }
+
+  std::unique_ptr<TConnectionStringBuilder> CreateSignInBuilder() override;
+
+  Variant GetProp(int id) const override {
+    if (id != prServer) return TPythonOAuthModule::GetProp(id);
+    return OAuth() ? Dynamics().Server() : std::string();
+  }
+
+  void SetProp(int id, const Variant& value) override {
+    if (id != prServer) return TPythonOAuthModule::SetProp(id, value);
+    if (OAuth()) Dynamics().SetServer(value.IsEmptyOrNull() ? "" : value.To<std::string>());
+  }
+
+  void StartSignIn(std::string_view text) override {
+    TPythonOAuthModule::StartSignIn(text);
+    TDynamicsOAuth& oauth = Dynamics();
+    oauth.BuildAuthorizeUrl(oauth.Server(), oauth.ProxyServer(), oauth.ProxyPort(),
+                            oauth.ProxyUser(), oauth.ProxyPassword());
+  }
+
+  std::unique_ptr<TAdoNetOAuth> CreateOAuth(std::string user_agent,
+                                            TAdoNetOAuthCallback callback) const override {
+    return std::make_unique<TDynamicsOAuth>(std::move(user_agent), std::move(callback));
+  }
+
+  TDynamicsOAuth& Dynamics() const { return static_cast<TDynamicsOAuth&>(*OAuth()); }
 };
 
 class TPythonDynamicsConnectionStringBuilder final : public TPythonConnectionStringBuilder {
@@ -59,11 +88,18 @@ class TPythonDynamicsConnection final : public TPythonAdoNetConnection {
   }
 };
 
+std::unique_ptr<TConnectionStringBuilder> TPythonDynamicsModule::CreateSignInBuilder() {
+  static constexpr int kServerId[] = {prServer};
+  return CreateSignInBuilderWithKeys(
+      MakeConnectionStringBuilder<TPythonDynamicsConnectionStringBuilder>, kServerId);
+}
+
 }  // namespace
 
 TPythonDynamicsModuleType::TPythonDynamicsModuleType()
-    : TPythonModuleType({.Module = MakeInstance<TPythonModule, TPythonDynamicsModule>,
-                         .Connection = MakeInstance<TPythonConnection, TPythonDynamicsConnection>,
-                         .Cursor = MakeInstance<TPythonCursor, TPythonAdoNetCursor>}) {}
+    : TPythonOAuthModuleType(
+          {.Module = MakeInstance<TPythonModule, TPythonDynamicsModule>,
+           .Connection = MakeInstance<TPythonConnection, TPythonDynamicsConnection>,
+           .Cursor = MakeInstance<TPythonCursor, TPythonAdoNetCursor>}) {}
 
 }  // namespace tazmir

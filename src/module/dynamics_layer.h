@@ -1,11 +1,11 @@
 #pragma once
 
-#include "module/module.h"
+#include "module/signin/signin.h"
 
 namespace tazmir {
 
 // Names the classes that make the module one for Dynamics 365.
-class TPythonDynamicsModuleType final : public TPythonModuleType {
+class TPythonDynamicsModuleType final : public TPythonOAuthModuleType {
  public:
   TPythonDynamicsModuleType();
 };

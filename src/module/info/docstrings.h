@@ -18,6 +18,22 @@ Standard SQL syntax
     Dynamics 365 API. A complex one is split into simple ones, and the embedded
     SQL engine combines their results in the local cache.)"_doc;
 
+inline constexpr auto kSignIn = R"(Authenticates your application to Dynamics 365 using OAuth 2.0.
+
+SYNTAX
+
+    signin()
+
+ARGUMENTS
+
+    `Server`
+        The URL of your Dynamics 365 account
+
+RETURN VALUE
+
+    Returns a dictionary with OAuth2 credentials that can be used
+    in the `connect` method.)"_doc;
+
 inline constexpr auto kConnect =
     R"(Creates a new connection to the database.
 

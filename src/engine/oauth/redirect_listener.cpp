@@ -1,0 +1,214 @@
+#include "engine/oauth/redirect_listener.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "engine/oauth/redirect_request.h"
+#include "runtime/file_stream.h"
+#include "runtime/platform/system.h"
+#include "security/keys/localhost_certificate.h"
+#include "security/keys/storage.h"
+#include "security/tls/component/server_connection.h"
+#include "security/transport/server/tcp_server.h"
+#include "security/transport/vio.h"
+
+namespace tazmir {
+namespace {
+
+constexpr const char* kLoopbackAddress = "127.0.0.1";
+constexpr const char* kIdentityName = "HTTPS";
+constexpr size_t kReadStep = 32768;
+constexpr size_t kLeastRoom = 1024;
+constexpr uint8_t kTlsHandshakeRecord = 0x16;
+
+TBytes ReadFile(const std::string& path) {
+  TFileStream file(path, TFileMode::fmOpenRead);
+  return file.ReadToEnd();
+}
+
+TVxCertificatePtr LoadIdentity(const TListenerIdentity& identity) {
+  if (identity.KeyFile.empty() || identity.CertificateFile.empty()) return LocalhostCertificate();
+  auto certificate = std::make_shared<TVxCertificate>();
+  certificate->Load(ReadFile(identity.CertificateFile));
+  TVxKey key;
+  key.Load(ReadFile(identity.KeyFile));
+  certificate->GetKey().Assign(key);
+  return certificate;
+}
+
+}  // namespace
+
+size_t TOAuthHttpReader::Read(ByteSpan buffer) {
+  TVioResult result = vio_.ReadOnce(buffer);
+  if (result.Error) throw *std::move(result.Error);
+  return result.Count;
+}
+
+void TOAuthHttpReader::Write(ByteView data) {
+  TVioResult result = vio_.WriteAll(data);
+  if (result.Error) throw *std::move(result.Error);
+}
+
+TOAuthHttpsReader::TOAuthHttpsReader(TCRVio& vio, TBytes pending_bytes,
+                                     std::shared_ptr<TVxStorage> storage)
+    : TOAuthHttpReader(vio),
+      pending_bytes_(std::move(pending_bytes)),
+      secure_connection_(std::make_unique<TVxSSLServerConnection>()) {
+  TVxSSLServerConnection& connection = *secure_connection_;
+  connection.OnReceiveDataFromSource = [this](ByteSpan buffer) { return OnRead(buffer); };
+  connection.OnSendDataToTarget = [this](ByteView data) { OnWrite(data); };
+  connection.SetEventsCallMode(TVxEventCallMode::ecDirectly);
+  connection.SetStorage(std::move(storage));
+  connection.SetCertNameChain(kIdentityName);
+}
+
+TOAuthHttpsReader::~TOAuthHttpsReader() {
+  vio_.Close();
+  secure_connection_.reset();
+}
+
+void TOAuthHttpsReader::MakeSecure() {
+  if (!secure_connection_->GetConnected()) secure_connection_->Connect();
+  if (!secure_connection_->IsSecure()) secure_connection_->SetIsSecure(true);
+}
+
+size_t TOAuthHttpsReader::Read(ByteSpan buffer) {
+  MakeSecure();
+  return secure_connection_->ReadNoWait(buffer);
+}
+
+void TOAuthHttpsReader::Write(ByteView data) {
+  MakeSecure();
+  secure_connection_->WriteBuffer(data);
+}
+
+size_t TOAuthHttpsReader::OnRead(ByteSpan buffer) {
+  if (pending_start_ < pending_bytes_.size()) {
+    const size_t count = std::min(buffer.size(), pending_bytes_.size() - pending_start_);
+    std::copy_n(pending_bytes_.begin() + static_cast<ptrdiff_t>(pending_start_), count,
+                buffer.begin());
+    pending_start_ += count;
+    return count;
+  }
+  return TOAuthHttpReader::Read(buffer);
+}
+
+void TOAuthHttpsReader::OnWrite(ByteView data) { TOAuthHttpReader::Write(data); }
+
+TBytes ReadRequest(TOAuthHttpReader& reader) {
+  TBytes buffer(kReadStep);
+  size_t count = 0;
+  try {
+    while (true) {
+      if (buffer.size() - count < kLeastRoom) buffer.resize(buffer.size() + kReadStep);
+      const size_t read = reader.Read(ByteSpan(buffer).subspan(count));
+      if (read == 0) return {};
+      count += read;
+      const ByteView data = ByteView(buffer).first(count);
+      if (count >= 4 && !IsGetRequestLine(data)) break;
+      if (FindHeaderEnd(data) != std::string_view::npos) break;
+      if (count > kMaxRequestHeadSize) return {};
+    }
+  } catch (...) {
+    return {};
+  }
+  buffer.resize(count);
+  return buffer;
+}
+
+TOAuthThread::TOAuthThread(std::string landing_url, std::span<const int> ports, bool prefix_errors,
+                           TListenerIdentity identity)
+    : landing_url_(std::move(landing_url)),
+      prefix_errors_(prefix_errors),
+      identity_(std::move(identity)),
+      server_(std::make_unique<TVxTCPServer>()) {
+  TVxTCPServer& server = *server_;
+  server.SetBindAddress(kLoopbackAddress);
+  server.SetOptions({.ListenBacklog = 1});
+  server.OnProcessConnection = [this](TVxCustomTCPServer&, const IVxTCPConnection& connection) {
+    Serve(connection->GetVio());
+  };
+
+  // A port counts as taken when either the bind or the listen fails: until a socket listens,
+  // another can be bound to the same port.
+  const std::vector<int> any_port = {0};
+  std::optional<SocketException> last_failure;
+  for (const int port : ports.empty() ? std::span<const int>(any_port) : ports) {
+    try {
+      server.SetPort(port);
+      server.Open();
+      bound_port_ = server.LocalPort();
+      return;
+    } catch (const SocketException& failure) {
+      last_failure = failure;
+    }
+  }
+  throw *last_failure;
+}
+
+TOAuthThread::~TOAuthThread() { Stop(); }
+
+void TOAuthThread::SetSyncCallback(TRedirectHandler handler) {
+  const std::lock_guard lock(mutex_);
+  if (!stopped_) handler_ = std::move(handler);
+}
+
+void TOAuthThread::Stop() {
+  std::unique_lock lock(mutex_);
+  stopped_ = true;
+  const TRedirectHandler dropped = std::exchange(handler_, {});
+  lock.unlock();
+
+  const std::lock_guard server_lock(server_mutex_);
+  server_.reset();  // Ends the listener and every connection, and joins their threads.
+}
+
+void TOAuthThread::Serve(TCRVio& vio) {
+  TOAuthHttpReader plain(vio);
+  TBytes data = ReadRequest(plain);
+  if (data.empty()) return;
+  if (data.front() != kTlsHandshakeRecord) return HandleRequest(plain, data);
+
+  TOAuthHttpsReader secure(vio, std::move(data), Storage());
+  if (const TBytes request = ReadRequest(secure); !request.empty()) {
+    HandleRequest(secure, request);
+  }
+}
+
+void TOAuthThread::HandleRequest(TOAuthHttpReader& reader, ByteView data) {
+  std::string redirect_url;
+  if (IsGetRequestLine(data)) {
+    const std::string query = ParseRequestTarget(AsText(data));
+    if (!query.empty()) redirect_url = HandleRedirect(query);
+  }
+  const bool immediate = !redirect_url.empty();
+  try {
+    reader.Write(AsBytes(ResponsePage(immediate ? redirect_url : landing_url_, immediate)));
+  } catch (...) {
+    // The browser has gone; the sign-in does not depend on its page.
+  }
+}
+
+std::string TOAuthThread::HandleRedirect(std::string_view query) {
+  std::unique_lock lock(mutex_);
+  if (stopped_ || !handler_.Handle || !handler_.Accepts || !handler_.Accepts(query)) return {};
+  const TRedirectHandler handler = std::exchange(handler_, {});
+  lock.unlock();
+  return handler.Handle(query, prefix_errors_);
+}
+
+std::shared_ptr<TVxStorage> TOAuthThread::Storage() const {
+  TVxCertificatePtr certificate = LoadIdentity(identity_);
+  certificate->SetItemName(kIdentityName);
+  auto storage = std::make_shared<TVxMemoryStorage>();
+  storage->Certificates().Add(std::move(certificate));
+  return storage;
+}
+
+void LaunchBrowser(TOAuthThread& listener, const std::string& url, TRedirectHandler handler) {
+  listener.SetSyncCallback(std::move(handler));
+  if (!OpenBrowser(url)) throw Exception("Cannot start a web browser to sign in");
+}
+
+}  // namespace tazmir

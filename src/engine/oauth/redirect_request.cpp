@@ -1,0 +1,41 @@
+#include "engine/oauth/redirect_request.h"
+
+#include <algorithm>
+
+namespace tazmir {
+namespace {
+
+constexpr std::string_view kGet = "GET ";
+constexpr std::string_view kHeadEnd = "\r\n\r\n";
+
+}  // namespace
+
+bool IsGetRequestLine(ByteView data) {
+  return data.size() >= kGet.size() && std::ranges::equal(data.first(kGet.size()), AsBytes(kGet));
+}
+
+size_t FindHeaderEnd(ByteView data) {
+  const auto found = std::ranges::search(data, AsBytes(kHeadEnd));
+  return found.empty() ? std::string_view::npos : static_cast<size_t>(found.begin() - data.begin());
+}
+
+std::string ParseRequestTarget(std::string_view request) {
+  const std::string_view line = request.substr(0, request.find("\r\n"));
+  const size_t target_start = line.find(' ');
+  if (target_start == line.npos) return {};
+  std::string_view target = line.substr(target_start + 1);
+  target = target.substr(0, target.find(' '));
+  target = target.substr(0, target.find('#'));
+  const size_t mark = target.find('?');
+  return mark == target.npos ? std::string() : std::string(target.substr(mark + 1));
+}
+
+std::string ResponsePage(std::string_view url, bool immediate) {
+  const std::string_view delay = immediate ? "0" : "10";
+  const std::string_view body = immediate ? "" : "Please return to the application.";
+  return "HTTP/1.1 200 OK\r\n\r\n<html><head><meta http-equiv='refresh' content='" +
+         std::string(delay) + ";url=" + std::string(url) + "'></head><body>" + std::string(body) +
+         "</body></html>";
+}
+
+}  // namespace tazmir
