@@ -1,5 +1,7 @@
 #include "standin/engine/command.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "runtime/exception.h"
@@ -9,9 +11,45 @@
 namespace tazmir::standin {
 namespace {
 
-// A name that is not quoted already, nor has a schema, may hold any character.
-std::string QuoteTable(const std::string& name) {
-  return name.find_first_of("\".") == name.npos ? '"' + name + '"' : name;
+std::string QuoteName(std::string_view name) { return '"' + ReplaceAll(name, "\"", "\"\"") + '"'; }
+
+// Removes the first part of a path such as main."a b", and gives it unquoted. Nothing when the path
+// does not start with a part.
+std::optional<std::string> TakePart(std::string_view& path) {
+  if (!path.starts_with('"')) {
+    const size_t size = std::min(path.find_first_of(".\""), path.size());
+    std::string part(path.substr(0, size));
+    path.remove_prefix(size);
+    return part.empty() ? std::nullopt : std::optional(part);
+  }
+  std::string part;
+  for (size_t at = 1; at < path.size(); ++at) {
+    if (path[at] != '"') {
+      part += path[at];
+    } else if (at + 1 < path.size() && path[at + 1] == '"') {
+      part += path[++at];
+    } else {
+      path.remove_prefix(at + 1);
+      return part;
+    }
+  }
+  return std::nullopt;
+}
+
+// The table of a TableDirect command: a name, or a schema and a name, each of them bare or quoted.
+// Any other text is the name of one table, so that no part of it is read as SQL.
+std::string QuoteTable(std::string_view name) {
+  std::string quoted;
+  for (std::string_view rest = name;;) {
+    const std::optional<std::string> part = TakePart(rest);
+    if (!part) break;
+    quoted += QuoteName(*part);
+    if (rest.empty()) return quoted;
+    if (!rest.starts_with('.')) break;
+    rest.remove_prefix(1);
+    quoted += '.';
+  }
+  return QuoteName(name);
 }
 
 // The first row that a query gives without its parameters, or an empty one.
@@ -26,11 +64,18 @@ TRow SampleRow(TStatement& query) {
   return row;
 }
 
+// What is known of a query's fields before it runs: their declared types, and for an expression
+// the type of its value in the first row that the query gives without its parameters.
+std::vector<TField> DescribeQuery(TStatement& query) {
+  return query.Describe(query.NeedsSample() ? SampleRow(query) : TRow());
+}
+
 }  // namespace
 
 void TCommand::SetCommandText(std::string text) {
   text_ = std::move(text);
   statement_.reset();
+  query_fields_.reset();
 }
 
 void TCommand::SetCommandType(TAdoNetCommandType type) {
@@ -39,6 +84,7 @@ void TCommand::SetCommandType(TAdoNetCommandType type) {
   }
   type_ = type;
   statement_.reset();
+  query_fields_.reset();
 }
 
 std::shared_ptr<TParameter> TCommand::CreateCommandParameter() {
@@ -48,7 +94,7 @@ std::shared_ptr<TParameter> TCommand::CreateCommandParameter() {
 void TCommand::PrepareCommand() {
   const bool is_usable =
       statement_.use_count() == 1 && &statement_->Database() == connection_->Database().get();
-  if (!is_usable) statement_ = Compile();
+  if (!is_usable) Compile();
 }
 
 int32_t TCommand::ExecuteCommandNonQuery() {
@@ -70,25 +116,28 @@ std::shared_ptr<TReader> TCommand::ExecuteCommandReader2(TAdoNetCommandBehavior 
                                    connection_->DecimalSeparator());
 }
 
-std::shared_ptr<TStatement> TCommand::Compile() const {
+void TCommand::Compile() {
   const bool is_table = type_ == TAdoNetCommandType::TableDirect;
-  return std::make_shared<TStatement>(connection_->Database(),
-                                      is_table ? "SELECT * FROM " + QuoteTable(text_) : text_);
+  query_fields_.reset();
+  statement_ = std::make_shared<TStatement>(
+      connection_->Database(), is_table ? "SELECT * FROM " + QuoteTable(text_) : text_);
 }
 
 TResult TCommand::Describe() {
   // SQLite notices a changed table only when a statement runs, which this one may not.
   connection_->Database()->RefreshSchema();
-  statement_ = Compile();
-  const bool sampled = statement_->IsQuery() && statement_->NeedsSample();
-  return {{statement_->Describe(sampled ? SampleRow(*statement_) : TRow())}};
+  Compile();
+  if (!statement_->IsQuery()) return {{statement_->Describe({})}};
+  query_fields_ = DescribeQuery(*statement_);
+  return {{*query_fields_}};
 }
 
 TResult TCommand::Execute() {
   PrepareCommand();
+  if (statement_->IsQuery() && !query_fields_) query_fields_ = DescribeQuery(*statement_);
   BindParameters();
   (void)statement_->Database().TakeOutputs();
-  TResult result = Run(statement_);
+  TResult result = Run(statement_, query_fields_.value_or(std::vector<TField>()));
   CollectOutputs();
   return result;
 }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "standin/engine/connection.h"
 #include "standin/engine/parameter.h"
@@ -47,7 +49,8 @@ class TCommand {
   void CancelCommand() { connection_->Database()->Interrupt(); }
 
  private:
-  [[nodiscard]] std::shared_ptr<TStatement> Compile() const;
+  // Compiles the text anew, and forgets what was known of the fields.
+  void Compile();
   [[nodiscard]] TResult Describe();
   [[nodiscard]] TResult Execute();
   void BindParameters();
@@ -60,6 +63,8 @@ class TCommand {
   TAdoNetCommandType type_ = TAdoNetCommandType::Text;
   int32_t timeout_ = 30;
   std::shared_ptr<TStatement> statement_;  // An open reader shares it.
+  // Of a query, once statement_ has been described, which is before anything is bound to it.
+  std::optional<std::vector<TField>> query_fields_;
 };
 
 }  // namespace tazmir::standin

@@ -7,14 +7,16 @@
 
 namespace tazmir::standin {
 
-TResult Run(const std::shared_ptr<TStatement>& statement) {
+TResult Run(const std::shared_ptr<TStatement>& statement, std::vector<TField> query_fields) {
   TResult result;
   std::vector<TRow>& rows = result.table.rows;
   for (TRow row; !result.more_rows && statement->Step(row);) {
     rows.push_back(std::move(row));
     if (statement->IsQuery()) result.more_rows = statement;
   }
-  result.table.fields = statement->Describe(result.more_rows ? rows.front() : TRow());
+  result.table.fields = statement->IsQuery()
+                            ? std::move(query_fields)
+                            : statement->Describe(rows.empty() ? TRow() : rows.front());
   result.records_affected = statement->RecordsAffected();
   return result;
 }

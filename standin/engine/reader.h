@@ -18,8 +18,11 @@ struct TResult {
   int32_t records_affected = -1;
 };
 
-// Runs a statement whose parameters are bound. A query runs to its first row, any other to its end.
-[[nodiscard]] TResult Run(const std::shared_ptr<TStatement>& statement);
+// Runs a statement whose parameters are bound. A query runs to its first row and keeps the fields
+// that it was described with before it ran, so that they cannot depend on its rows. Any other
+// statement runs to its end, and its rows describe its fields.
+[[nodiscard]] TResult Run(const std::shared_ptr<TStatement>& statement,
+                          std::vector<TField> query_fields);
 
 // Reads a result, and is its own current record. It holds a copy of the current row, so that
 // reading a field takes no lock.

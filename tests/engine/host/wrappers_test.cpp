@@ -227,15 +227,17 @@ TEST_P(Wrappers, AStatementCountsOnlyItsOwnRows) {
   EXPECT_EQ(Execute("DELETE FROM t WHERE id > 3"), 0);
   EXPECT_THROW(Execute("DELETE FROM t; SELECT 1"), EAdoNetError);
 
-  const IAdoNetCommand update = Command("UPDATE t SET id = id + 10 WHERE id < 3 RETURNING id");
+  const IAdoNetCommand update =
+      Command("UPDATE t SET id = id + 10 WHERE id < 3 RETURNING id, id * 0.5 AS half");
   EXPECT_FALSE(update->ExecuteCommandReader2(SchemaOnlyWithKeyInfo)->ReadDataReader());
   EXPECT_EQ(Query("SELECT sum(id) FROM t"), Lines{"6"});
   const IAdoNetDataReader reader = update->ExecuteCommandReader2(KeyInfo);
   EXPECT_EQ(QueryFile("SELECT sum(id) FROM t"), "[(26,)]");
   EXPECT_EQ(reader->GetDataReaderRecordsAffected(), 2);
-  EXPECT_EQ(ReadAll(reader), (Lines{"11", "12"}));
+  EXPECT_EQ(ReadAll(reader), (Lines{"11|5.5", "12|6"}));
+  // Rows that a change gives back are described by what they hold.
   EXPECT_EQ(ReadAll(reader->GetDataReaderSchemaTable()->CreateDataTableReader(), {u"ProviderType"}),
-            Lines{"11"});
+            (Lines{"11", "8"}));
 }
 
 TEST_P(Wrappers, TheSchemaTableDescribesAQueryThatHasNotRun) {
@@ -264,9 +266,26 @@ TEST_P(Wrappers, TheSchemaTableDescribesAQueryThatHasNotRun) {
       ToUtf8(columns->GetColumnByIndex(columns->IndexOfColumnName(u"iskey"))->GetColumnName()),
       "IsKey");
 
+  // Nor do the rows of a run decide what a query's expressions are.
+  const IAdoNetCommand query = Command("SELECT :p AS p");
+  Add(query, u"p")->SetParameterAsInt32(5);
+  const IAdoNetDataReader run = query->ExecuteCommandReader2(KeyInfo);
+  EXPECT_EQ(ReadAll(run->GetDataReaderSchemaTable()->CreateDataTableReader(), {u"ProviderType"}),
+            Lines{"16"});
+  EXPECT_EQ(ReadAll(run), Lines{"5"});
+
+  // A table's name is never read as SQL.
   const IAdoNetCommand table = Command("t");
   table->SetCommandType(TAdoNetCommandType::TableDirect);
-  EXPECT_EQ(table->ExecuteCommandReader2(SchemaOnlyWithKeyInfo)->GetDataReaderFieldCount(), 5);
+  for (const char16_t* name : {u"t", u"main.t", u"\"main\".\"t\""}) {
+    table->SetCommandText(name);
+    EXPECT_EQ(table->ExecuteCommandReader2(SchemaOnlyWithKeyInfo)->GetDataReaderFieldCount(), 5);
+  }
+  for (const char16_t* name : {u"main.t LIMIT 0", u"main.\"t", u"main.", u"\"t\" x"}) {
+    table->SetCommandText(name);
+    EXPECT_RAISES(table->ExecuteCommandReader2(KeyInfo), EAdoNetError,
+                  "no such table: " + ToUtf8(name));
+  }
 }
 
 TEST_P(Wrappers, CollectionsListTablesColumnsAndKeys) {
