@@ -52,6 +52,8 @@ EngineStatus ReportFailure(EngineHandle handle) noexcept {
     return report(failure.status, failure.message);
   } catch (const std::exception& error) {
     return report(kFailure, error.what());
+  } catch (...) {
+    return report(kFailure, std::nullopt);
   }
 }
 
@@ -121,10 +123,12 @@ void ReleaseString(EngineHandle text) {
 
 void ReleaseBuffer(EngineHandle buffer) { ReleaseString(buffer); }
 
-EngineHandle GetLastError(EngineHandle handle) noexcept {
+EngineHandle GetLastError(EngineHandle handle) noexcept try {
   const TCell* cell = handles.Find(handle);
   const auto text = cell ? handles.GetError(*cell) : std::nullopt;
   return text ? AddText(*text) : nullptr;
+} catch (...) {
+  return nullptr;
 }
 
 // A new factory, or else the text of the failure, if there is one.
@@ -140,10 +144,12 @@ TCell* TryCreateFactory(std::optional<std::string>& error) noexcept {
   return nullptr;
 }
 
-EngineHandle CreateFactory(EngineHandle* error) noexcept {
+EngineHandle CreateFactory(EngineHandle* error) noexcept try {
   std::optional<std::string> text;
   if (TCell* factory = TryCreateFactory(text)) return factory->Handle();
   *error = text ? AddText(*text) : nullptr;
+  return nullptr;
+} catch (...) {
   return nullptr;
 }
 

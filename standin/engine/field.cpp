@@ -79,7 +79,9 @@ std::optional<TFieldType> ParseFieldType(std::string_view declared) {
     if (!SameText(name, word)) continue;
     const std::optional<int32_t> first = NumberAfter(declared, '(');
     if (HasSize(db_type)) return TFieldType{db_type, first.value_or(0)};
-    return TFieldType{db_type, 0, first, NumberAfter(declared, ',')};
+    // A precision without a scale is read as that of an integer, which a Double is not.
+    const std::optional<int32_t> precision = db_type == Double ? std::nullopt : first;
+    return TFieldType{db_type, 0, precision, NumberAfter(declared, ',')};
   }
   return std::nullopt;
 }

@@ -20,6 +20,7 @@ struct TFieldType {
 
 // Reads a declared type: a usual SQL name or the name of a DbType, with "(n)" or "(p,s)" if wanted.
 // Only the first word counts, so "Decimal TEXT(30,10)" is a decimal that SQLite keeps as its text.
+// A Double has no precision.
 // "DbType24" stands for the number that has no type. Nothing for any other name.
 [[nodiscard]] std::optional<TFieldType> ParseFieldType(std::string_view declared);
 

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "runtime/exception.h"
+#include "runtime/format.h"
+#include "runtime/utility.h"
 #include "standin/engine/sql_text.h"
 
 namespace tazmir::standin {
@@ -11,6 +13,14 @@ namespace tazmir::standin {
 void TParameter::SetParameterName(std::string name) {
   key_ = ParameterKey(name);
   name_ = std::move(name);
+}
+
+void TParameter::SetParameterDirection(TAdoNetParameterDirection value) {
+  using enum TAdoNetParameterDirection;
+  if (value != Input && value != Output && value != InputOutput && value != ReturnValue) {
+    throw Exception(Format("Direction %d is not supported", ToUnderlying(value)));
+  }
+  direction_ = value;
 }
 
 TParameter* TParameterCollection::Find(std::string_view key) {

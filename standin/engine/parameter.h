@@ -28,7 +28,7 @@ class TParameter {
   TDbType GetParameterDbType() { return db_type_; }
   void SetParameterDbType(TDbType value) { db_type_ = value; }
   TAdoNetParameterDirection GetParameterDirection() { return direction_; }
-  void SetParameterDirection(TAdoNetParameterDirection value) { direction_ = value; }
+  void SetParameterDirection(TAdoNetParameterDirection value);
   int16_t GetParameterPrecision() { return precision_; }
   void SetParameterPrecision(int16_t value) { precision_ = value; }
   int16_t GetParameterScale() { return scale_; }

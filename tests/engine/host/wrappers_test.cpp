@@ -213,6 +213,8 @@ TEST_P(Wrappers, MarkersMatchByNameInAnyCaseAndOutputsComeBack) {
   const IAdoNetParameterCollection parameters = command->GetCommandParameters();
   const IAdoNetParameter out = parameters->GetParameterByIndex(4);
   EXPECT_EQ(out->GetParameterAsInt32(), 2);
+  EXPECT_RAISES(out->SetParameterDirection(TAdoNetParameterDirection{4}), EAdoNetError,
+                "Direction 4 is not supported");
   parameters->RemoveParameter(*out);
   EXPECT_EQ(parameters->IndexOfParameterName(u"out"), -1);
   parameters->InsertParameter(1, *out);
@@ -245,7 +247,7 @@ TEST_P(Wrappers, TheSchemaTableDescribesAQueryThatHasNotRun) {
   Query("SELECT * FROM t");
   RunOnFile(
       "DROP TABLE t; CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-      "name VARCHAR(40) NOT NULL, price Decimal TEXT(30, 10), ratio REAL, odd DbType24);"
+      "name VARCHAR(40) NOT NULL, price Decimal TEXT(30, 10), ratio Double(10), odd DbType24);"
       "INSERT INTO t (name) VALUES ('a')");
   const IAdoNetDataTable schema = Command("SELECT *, id * 1.5 AS x, :p AS p FROM t")
                                       ->ExecuteCommandReader2(SchemaOnlyWithKeyInfo)
