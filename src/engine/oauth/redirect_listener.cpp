@@ -64,6 +64,11 @@ TOAuthHttpsReader::TOAuthHttpsReader(TCRVio& vio, TBytes pending_bytes,
 }
 
 TOAuthHttpsReader::~TOAuthHttpsReader() {
+  try {
+    secure_connection_->Disconnect();
+  } catch (...) {
+    // The browser has gone already.
+  }
   vio_.Close();
   secure_connection_.reset();
 }
@@ -104,11 +109,13 @@ TBytes ReadRequest(TOAuthHttpReader& reader) {
       if (buffer.size() - count < kLeastRoom) buffer.resize(buffer.size() + kReadStep);
       const size_t read = reader.Read(ByteSpan(buffer).subspan(count));
       if (read == 0) return {};
+      // The end may have begun among the last bytes that were there before.
+      const size_t searched = count < 3 ? 0 : count - 3;
       count += read;
+      if (count > kMaxRequestHeadSize) return {};
       const ByteView data = ByteView(buffer).first(count);
       if (count >= 4 && !IsGetRequestLine(data)) break;
-      if (FindHeaderEnd(data) != std::string_view::npos) break;
-      if (count > kMaxRequestHeadSize) return {};
+      if (FindHeaderEnd(data.subspan(searched)) != std::string_view::npos) break;
     }
   } catch (...) {
     return {};
