@@ -1,61 +1,83 @@
 #include "engine/access/schema_table.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "engine/host/errors.h"
 #include "engine/types/type_codes.h"
 
 namespace tazmir {
 namespace {
 
-// Where a schema table has the columns that are read of it; -1 for one that it lacks.
-struct TSchemaTableOrdinals {
-  TAdoNetMetaDataReader& schema;
-  int32_t BaseSchemaName = schema.GetColumnIndex("BaseSchemaName");
-  int32_t BaseTableName = schema.GetColumnIndex("BaseTableName");
-  int32_t BaseColumnName = schema.GetColumnIndex("BaseColumnName");
-  int32_t ColumnName = schema.GetColumnIndex("ColumnName");
-  int32_t ColumnSize = schema.GetColumnIndex("ColumnSize");
-  int32_t NumericPrecision = schema.GetColumnIndex("NumericPrecision");
-  int32_t NumericScale = schema.GetColumnIndex("NumericScale");
-  int32_t ProviderType = schema.GetColumnIndex("ProviderType");
-  int32_t AllowDBNull = schema.GetColumnIndex("AllowDBNull");
-  int32_t IsKey = schema.GetColumnIndex("IsKey");
-  int32_t IsAutoIncrement = schema.GetColumnIndex("IsAutoIncrement");
-  int32_t IsHidden = schema.GetColumnIndex("IsHidden");
-  int32_t IsReadOnly = schema.GetColumnIndex("IsReadOnly");
+// The columns of ADO.NET's schema table, in its order. The engine is asked for each of them.
+constexpr std::string_view kSchemaTableColumns[] = {
+    "BaseServerName",   "BaseCatalogName", "BaseSchemaName", "BaseTableName",
+    "BaseColumnName",   "ColumnName",      "ColumnOrdinal",  "ColumnSize",
+    "NumericPrecision", "NumericScale",    "DataType",       "DataTypeName",
+    "ProviderType",     "NativeType",      "IsLong",         "AllowDBNull",
+    "IsAliased",        "IsExpression",    "IsKey",          "IsUnique",
+    "IsAutoIncrement",  "IsColumnSet",     "IsHidden",       "IsIdentity",
+    "IsReadOnly",       "IsRowVersion"};
+
+// The place of a name in kSchemaTableColumns. A misspelt name does not compile.
+consteval size_t Column(std::string_view name) {
+  const auto* found = std::ranges::find(kSchemaTableColumns, name);
+  if (found == std::end(kSchemaTableColumns)) throw "no column of the schema table";
+  return static_cast<size_t>(found - std::begin(kSchemaTableColumns));
+}
+
+// Where a schema table has each of those columns; -1 for one that it lacks.
+class TSchemaTableOrdinals {
+ public:
+  explicit TSchemaTableOrdinals(TAdoNetMetaDataReader& schema) {
+    for (size_t i = 0; i < ordinals_.size(); ++i) {
+      ordinals_[i] = schema.GetColumnIndex(kSchemaTableColumns[i]);
+    }
+  }
+
+  [[nodiscard]] int32_t operator[](size_t column) const { return ordinals_[column]; }
+
+ private:
+  std::array<int32_t, std::size(kSchemaTableColumns)> ordinals_{};
 };
 
 TColumnType ReadType(TAdoNetDataReader& row, const TSchemaTableOrdinals& at) {
+  const int32_t provider_type = at[Column("ProviderType")];
+  const int32_t column_size = at[Column("ColumnSize")];
+  const int32_t precision = at[Column("NumericPrecision")];
+  const int32_t scale = at[Column("NumericScale")];
   const TDbType db_type =
-      GetColumnDbType(row.HasValue(at.ProviderType) ? row.GetInt32(at.ProviderType) : -1);
-  const int32_t size = row.HasValue(at.ColumnSize) ? row.GetInt32(at.ColumnSize) : 0;
-  const int precision = row.HasValue(at.NumericPrecision) ? row.GetInt16(at.NumericPrecision) : 0;
-  const int scale = row.HasValue(at.NumericScale) ? row.GetInt16(at.NumericScale) : 0;
-  return {DbTypeToTypeCode(db_type), GetColumnLength(db_type, size, precision), scale};
+      GetColumnDbType(row.HasValue(provider_type) ? row.GetInt32(provider_type) : -1);
+  const int32_t size = row.HasValue(column_size) ? row.GetInt32(column_size) : 0;
+  const int digits = row.HasValue(precision) ? row.GetInt16(precision) : 0;
+  return {DbTypeToTypeCode(db_type), GetColumnLength(db_type, size, digits),
+          row.HasValue(scale) ? row.GetInt16(scale) : 0};
 }
 
 TSchemaColumn ReadColumn(TAdoNetDataReader& row, const TSchemaTableOrdinals& at) {
-  if (!row.HasValue(at.ColumnName)) throw EAdoNetError(0, SAdoNetUnknownColumnName);
+  if (!row.HasValue(at[Column("ColumnName")])) throw EAdoNetError(0, SAdoNetUnknownColumnName);
   const auto flag = [&](int32_t ordinal, bool otherwise = false) {
     return row.HasValue(ordinal) ? row.GetBoolean(ordinal) : otherwise;
   };
-  const bool is_auto_increment = flag(at.IsAutoIncrement);
-  return {.ColumnName = row.GetString(at.ColumnName),
-          .BaseSchemaName = row.GetString(at.BaseSchemaName),
-          .BaseTableName = row.GetString(at.BaseTableName),
-          .BaseColumnName = row.GetString(at.BaseColumnName),
+  const bool is_auto_increment = flag(at[Column("IsAutoIncrement")]);
+  return {.ColumnName = row.GetString(at[Column("ColumnName")]),
+          .BaseSchemaName = row.GetString(at[Column("BaseSchemaName")]),
+          .BaseTableName = row.GetString(at[Column("BaseTableName")]),
+          .BaseColumnName = row.GetString(at[Column("BaseColumnName")]),
           .Type = ReadType(row, at),
-          .Required = !flag(at.AllowDBNull, true) && !is_auto_increment,
-          .IsKey = flag(at.IsKey),
+          .Required = !flag(at[Column("AllowDBNull")], true) && !is_auto_increment,
+          .IsKey = flag(at[Column("IsKey")]),
           .IsAutoIncrement = is_auto_increment,
-          .IsReadOnly = flag(at.IsReadOnly),
-          .IsHidden = flag(at.IsHidden)};
+          .IsReadOnly = flag(at[Column("IsReadOnly")]),
+          .IsHidden = flag(at[Column("IsHidden")])};
 }
 
 }  // namespace
 
 std::vector<TSchemaColumn> ReadSchemaTable(TAdoNetDataReader& reader) {
   const auto schema = reader.GetSchemaTable();
-  const TSchemaTableOrdinals ordinals{*schema};
+  const TSchemaTableOrdinals ordinals(*schema);
   std::vector<TSchemaColumn> columns;
   while (schema->Read()) columns.push_back(ReadColumn(*schema, ordinals));
   return columns;
