@@ -46,6 +46,17 @@ for page, (codec, text) in samples.items():
   }
 }
 
+TEST(Encoding, MaxByteCountBoundsTheWidestCharacters) {
+  const std::pair<int, const char*> kCases[] = {
+      {1255, "\uFB2D"}, {1258, "ạ"},    {20261, "é"},      {50220, "a日a日a"}, {50221, "ä"},
+      {50225, "한a한"}, {50227, "中a"}, {50930, "日a日a"}, {65000, "€a€"},     {12000, "😀"}};
+  for (const auto& [code_page, text] : kCases) {
+    const Encoding& encoding = Encoding::GetEncoding(code_page);
+    EXPECT_LE(encoding.GetBytes(text).size(), encoding.GetMaxByteCount(ToUtf16(text).size()))
+        << code_page;
+  }
+}
+
 TEST(Encoding, BadTextNeverRaises) {
   EXPECT_EQ(Encoding::UTF8().GetWideString(FromHex("c328")), u"?(");
   EXPECT_EQ(Encoding::UTF8().GetString(FromHex("c328")), "\xC3(");
