@@ -127,20 +127,31 @@ void TCRBlobData::Defrag(size_t min_piece_size) {
   if (pieces_.size() < 2) return;
   if (min_piece_size == 0 || min_piece_size > size_) min_piece_size = size_;
 
-  const auto is_small = [&](const TBytes& piece) { return piece.size() < min_piece_size; };
-  const auto first_small = std::ranges::find_if(pieces_, is_small);
-  std::vector<TBytes> merged;
-  for (auto piece = first_small; piece != pieces_.end(); ++piece) {
-    for (ByteView rest = *piece; !rest.empty();) {
-      if (merged.empty() || !is_small(merged.back())) merged.emplace_back().reserve(min_piece_size);
-      const size_t count = std::min(min_piece_size - merged.back().size(), rest.size());
-      Append(merged.back(), rest.first(count));
-      rest = rest.subspan(count);
-    }
+  // A small piece may stay where it holds all the rest.
+  size_t before = 0;
+  auto first_small = pieces_.begin();
+  for (; first_small != pieces_.end(); ++first_small) {
+    if (first_small->size() < min_piece_size && before + first_small->size() < size_) break;
+    before += first_small->size();
   }
-  merged.insert(merged.begin(), std::make_move_iterator(pieces_.begin()),
-                std::make_move_iterator(first_small));
-  pieces_ = std::move(merged);
+  if (first_small == pieces_.end()) return;
+
+  // From there on, the pieces in turn are filled as far as they can hold: the minimum, or what a
+  // piece already had room for.
+  std::vector<size_t> rooms;
+  for (auto piece = first_small; piece != pieces_.end(); ++piece) {
+    rooms.push_back(std::max(min_piece_size, piece->capacity()));
+  }
+  TBytes rest(size_ - before);
+  Read(before, rest);
+  pieces_.erase(first_small, pieces_.end());
+  size_ = before;
+  ByteView unplaced = rest;
+  for (size_t i = 0; !unplaced.empty(); ++i) {
+    const size_t count = std::min(rooms[i], unplaced.size());
+    AppendPiece(ToBytes(unplaced.first(count)));
+    unplaced = unplaced.subspan(count);
+  }
 }
 
 void TCRBlobData::AddCR() { ReplaceText(AsBytes(tazmir::AddCR<char>(As<std::string>()))); }

@@ -61,7 +61,8 @@ class TCRBlobData final : public TSharedObject {
   // Gives back the spare capacity of the pieces.
   void CompressPieces();
 
-  // Merges pieces until all but the last hold `min_piece_size` bytes or more; 0 leaves just one.
+  // From the first piece below `min_piece_size` that is not the last, packs the bytes into as few
+  // pieces as hold that size, or the room that a piece already had; 0 leaves just one.
   void Defrag(size_t min_piece_size = 0);
 
   // LF to CR LF and back, in 8-bit and in UTF-16 text.

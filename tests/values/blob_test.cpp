@@ -87,8 +87,9 @@ TEST(Blob, DefragPacksFromTheFirstSmallPiece) {
   AppendPieces(blob, {"abcde", "f", "ghijkl", "m"});
   blob.Defrag(3);
   const auto pieces = blob.GetData().Pieces();
+  // The piece that held six bytes keeps its room.
   EXPECT_EQ(std::vector(pieces.begin(), pieces.end()),
-            (std::vector{ToBytes("abcde"), ToBytes("fgh"), ToBytes("ijk"), ToBytes("lm")}));
+            (std::vector{ToBytes("abcde"), ToBytes("fgh"), ToBytes("ijklm")}));
   EXPECT_EQ(blob.GetData().DeletePiece(1), ToBytes("fgh"));
   blob.Defrag();
   EXPECT_EQ(AsText(blob.FirstPiece()), "abcdeijklm");
