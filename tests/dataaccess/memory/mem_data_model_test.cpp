@@ -103,19 +103,20 @@ class Simulation {
   std::vector<Row>::iterator RowOf(Table& view) { return RowWithId(std::stoi(view.Current())); }
 
   Row* GoToAnyRow() {
+    view_ = Below(2) ? &table_ : &clone_;
     const std::vector<Row*> visible = Visible();
     if (visible.empty()) return nullptr;
     const int index = Below(static_cast<int>(visible.size()));
-    table_.SetRecordNo(index + 1);
-    EXPECT_EQ(table_.Current(), visible[index]->values.Text());
+    view_->SetRecordNo(index + 1);
+    EXPECT_EQ(view_->Current(), visible[index]->values.Text());
     return visible[index];
   }
 
   void Insert() {
     const Row* next = Below(4) == 0 ? nullptr : GoToAnyRow();
-    if (!next) table_.SetToEnd();
+    if (!next) view_->SetToEnd();
     const Values values{++last_id_, Below(10), NewText(), NewText()};
-    table_.Insert({values.id, values.qty, values.name, values.notes});
+    view_->Insert({values.id, values.qty, values.name, values.notes});
     rows_.insert(next ? RowWithId(next->values.id) : rows_.end(),
                  Row{values, ++last_order_, table_.CachedUpdates() ? isAppended : isUnmodified});
   }
@@ -132,13 +133,13 @@ class Simulation {
     if (Below(2)) changes[1] = row->values.qty = Below(10);
     if (Below(2)) changes[2] = row->values.name = NewText();
     if (Below(2)) changes[3] = row->values.notes = NewText();
-    table_.Edit(changes);
+    view_->Edit(changes);
   }
 
   void Delete() {
     Row* row = GoToAnyRow();
     if (!row) return;
-    table_.DeleteRecord();
+    view_->DeleteRecord();
     if (!table_.CachedUpdates() || (row->status == isAppended && !row->applied)) {
       rows_.erase(RowWithId(row->values.id));
     } else {
@@ -151,7 +152,7 @@ class Simulation {
   void Revert() {
     Row* row = GoToAnyRow();
     if (!row) return;
-    table_.RevertRecord();
+    view_->RevertRecord();
     if (row->status != isAppended) return Undo(*row);
     rows_.erase(RowWithId(row->values.id));
   }
@@ -215,12 +216,13 @@ class Simulation {
     }
     const Row* row = GoToAnyRow();
     marked_id_ = row ? row->values.id : 0;
-    bookmark_ = table_.GetBookmark();
+    bookmark_ = view_->GetBookmark();
   }
 
   std::mt19937 random_;
   Table table_{{"Id"}, {"Qty"}, {"Name", dtAnsiStringRef}, {"Notes", dtMemo}};
   Table clone_;
+  Table* view_ = &table_;
   std::vector<Row> rows_;
   int last_id_ = 0;
   int last_order_ = 0;

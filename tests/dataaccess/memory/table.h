@@ -32,10 +32,12 @@ class Table : public TMemData {
 
   // The values are those of the first fields.
   void Insert(const TVariantArray& values) {
+    // The values of a clone's rows belong to its source.
+    TData& owner = IsClone() ? *Source() : *this;
     const TRecordBuffer record = AllocRecBuf();
     InitRecord(record);
-    CreateComplexFields(record, /*with_blobs=*/true);
-    ScopeExit release([&] { FreeComplexFields(record, /*with_blobs=*/true); });
+    owner.CreateComplexFields(record, /*with_blobs=*/true);
+    ScopeExit release([&] { owner.FreeComplexFields(record, /*with_blobs=*/true); });
     Write(record, values);
     InsertRecord(record);
     release.Dismiss();
