@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 
 #include "dataaccess/pool/pool_manager.h"
 #include "security/transport/io_handler.h"
@@ -207,16 +209,24 @@ TEST_F(Pool, ForkedChildLeavesItsParentsPoolsAlone) {
 TEST_F(Pool, TakersAndSweepNeverShareAConnection) {
   for (const bool overflow : {false, true}) {
     TCRConnectionPoolManager manager(overflow ? nullptr : Connector(), 1ms);
-    std::atomic<int> in_use = 0;
+    std::mutex mutex;
+    std::set<const TCRConnection*> held;
     std::vector<TThread> takers;
     for (int i = 0; i < 6; ++i) {
       takers.emplace_back([&] {
         for (int round = 0; round < 200; ++round) {
           auto connection = Take(manager, {.MaxPoolSize = 2});
-          EXPECT_TRUE(++in_use <= 2 || overflow);
+          {
+            const std::lock_guard lock(mutex);
+            EXPECT_TRUE(held.insert(connection.get()).second);
+            EXPECT_TRUE(held.size() <= 2 || overflow);
+          }
           connection->Ping();
           if (round % 50 == 0) manager.Invalidate();
-          --in_use;
+          {
+            const std::lock_guard lock(mutex);
+            held.erase(connection.get());
+          }
           TCRConnection::ReturnToPool(std::move(connection));
         }
       });
