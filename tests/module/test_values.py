@@ -173,6 +173,8 @@ class TypeCastTest(ValueTest):
             ("String(10)", "'42'", int, 42),
             ("String(10)", "'many'", int, 0),
             ("String(10)", "'abcdef'", 3, "abc"),
+            ("String(10)", "'é€😀漢x'", 4, "é€😀漢"),
+            ("String", f"'{'漢' * 5000}'", 4000, "漢" * 4000),
             ("AnsiString(10)", "'éé'", bytes, "éé".encode()),
             ("String(4000)", f"'{'x' * 4000}'", 4000, "x" * 4000),
             ("String(40)", f"'{moment}'", datetime, moment),

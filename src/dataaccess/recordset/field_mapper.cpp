@@ -10,6 +10,7 @@ namespace {
 
 constexpr size_t kDefaultMapLength = 32;
 constexpr size_t kMostBytesPerUtf16Unit = 3;
+constexpr size_t kMostBytesPerCharacter = 4;
 
 template <class Size>
 bool Allows(int32_t rule_size, Size size) {
@@ -38,7 +39,9 @@ void SetMappedSizes(TCRFieldDesc& field) {
                                         : field.Scale;
 
   if (rule.FieldLength >= 0) {
+    // A length asked for counts characters, and UTF-8 takes up to four bytes for one.
     field.MapLength = field.MapCapacity = rule.FieldLength;
+    if (IsAnsiStringType(field.GetDataType())) field.MapCapacity *= kMostBytesPerCharacter;
   } else if (field.MapsWholeValue()) {
     field.MapLength = field.MapCapacity = 0;
   } else {

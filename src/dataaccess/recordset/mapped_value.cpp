@@ -7,6 +7,7 @@
 #include "datatypemap/converter_dictionary.h"
 #include "foundation/text/hex.h"
 #include "runtime/date_text.h"
+#include "runtime/utf.h"
 #include "values/blob.h"
 #include "values/string_heap.h"
 #include "values/variant_object.h"
@@ -81,6 +82,15 @@ size_t LengthWritten(TDataType type, const TConvertInfo& info) {
   return IsSized(type) ? std::max(info.DestLength, 0) : 0;
 }
 
+// The bytes of the first `count` characters of UTF-8 text.
+size_t FirstCharacters(std::string_view text, size_t count) {
+  size_t size = 0;
+  for (; count > 0 && size < text.size(); --count) {
+    size += std::min(FirstCodePoint(text.substr(size)).size, text.size() - size);
+  }
+  return size;
+}
+
 }  // namespace
 
 TStoredValue TMappedValue::Read(const TCRFieldDesc& field, const TStoredValue& stored,
@@ -103,7 +113,7 @@ TStoredValue TMappedValue::Read(const TCRFieldDesc& field, const TStoredValue& s
                     .DestScale = field.MapScale};
   Convert(field.Converter->GetDataConverter, info, field, stored);
 
-  const size_t length = LengthWritten(type, info);
+  size_t length = LengthWritten(type, info);
   if (IsByReference(type)) {
     MoveOutOfHeap(type, length, heap);
   } else if (IsDateTimeType(type)) {
@@ -113,6 +123,9 @@ TStoredValue TMappedValue::Read(const TCRFieldDesc& field, const TStoredValue& s
     auto* blob = static_cast<TBlob*>(LoadUnaligned<TSharedObject*>(cell_.data()));
     if (blob == object_.get() && blob->Cached()) blob->Commit();
     object_ = Ref<TSharedObject>::Retain(blob);
+  }
+  if (IsAnsiStringType(type) && field.MapRule->FieldLength >= 0) {
+    length = FirstCharacters(AsText(ByteView(cell_.data(), length)), field.MapLength);
   }
   return {cell_.data() + CountSize(type), length, InPlace(type)};
 }

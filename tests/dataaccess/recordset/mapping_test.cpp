@@ -164,6 +164,18 @@ TEST_F(Mapping, NameWinsOverTypeAndRecordSetOverConnection) {
   EXPECT_FALSE(Field("v").MapRule);
 }
 
+TEST_F(Mapping, LengthOfTextCountsCharacters) {
+  for (const bool in_place : {false, true}) {
+    data.SetProp(prInlineStrings, in_place);
+    for (const char* column : {"VARCHAR(10)", "NVARCHAR(10)", "TEXT", "NTEXT"}) {
+      SCOPED_TRACE(column);
+      Cast(dtAnsiString, {.FieldLength = 3, .IgnoreErrors = true});
+      OpenValue(column, "'é€😀x'");
+      EXPECT_EQ(Value("v"), Variant("é€😀"));
+    }
+  }
+}
+
 TEST_F(Mapping, LossRaisesUnlessTheRuleIgnoresIt) {
   Cast(dtInt8);
   OpenValue("INTEGER", "300");
