@@ -7,6 +7,7 @@
 #include "engine/oauth/redirect_request.h"
 #include "runtime/file_stream.h"
 #include "runtime/platform/system.h"
+#include "runtime/utility.h"
 #include "security/keys/localhost_certificate.h"
 #include "security/keys/storage.h"
 #include "security/tls/component/server_connection.h"
@@ -21,6 +22,7 @@ constexpr const char* kIdentityName = "HTTPS";
 constexpr size_t kReadStep = 32768;
 constexpr size_t kLeastRoom = 1024;
 constexpr uint8_t kTlsHandshakeRecord = 0x16;
+constexpr std::chrono::seconds kPageTime(5);  // For the last page, once the sign-in has ended.
 
 TBytes ReadFile(const std::string& path) {
   TFileStream file(path, TFileMode::fmOpenRead);
@@ -165,6 +167,7 @@ void TOAuthThread::Stop() {
   std::unique_lock lock(mutex_);
   stopped_ = true;
   const TRedirectHandler dropped = std::exchange(handler_, {});
+  answered_.wait_for(lock, kPageTime, [this] { return !answering_; });
   lock.unlock();
 
   const std::lock_guard server_lock(server_mutex_);
@@ -184,11 +187,14 @@ void TOAuthThread::Serve(TCRVio& vio) {
 }
 
 void TOAuthThread::HandleRequest(TOAuthHttpReader& reader, ByteView data) {
-  std::string redirect_url;
-  if (IsGetRequestLine(data)) {
-    const std::string query = ParseRequestTarget(AsText(data));
-    if (!query.empty()) redirect_url = HandleRedirect(query);
-  }
+  std::optional<TRedirectHandler> handler;
+  const std::string query = IsGetRequestLine(data) ? ParseRequestTarget(AsText(data)) : "";
+  if (!query.empty()) handler = TakeHandler(query);
+  const ScopeExit answered([&] {
+    if (handler) EndAnswer();
+  });
+
+  const std::string redirect_url = handler ? handler->Handle(query, prefix_errors_) : "";
   const bool immediate = !redirect_url.empty();
   try {
     reader.Write(AsBytes(ResponsePage(immediate ? redirect_url : landing_url_, immediate)));
@@ -197,12 +203,19 @@ void TOAuthThread::HandleRequest(TOAuthHttpReader& reader, ByteView data) {
   }
 }
 
-std::string TOAuthThread::HandleRedirect(std::string_view query) {
-  std::unique_lock lock(mutex_);
+std::optional<TRedirectHandler> TOAuthThread::TakeHandler(std::string_view query) {
+  const std::lock_guard lock(mutex_);
   if (stopped_ || !handler_.Handle || !handler_.Accepts || !handler_.Accepts(query)) return {};
-  const TRedirectHandler handler = std::exchange(handler_, {});
-  lock.unlock();
-  return handler.Handle(query, prefix_errors_);
+  answering_ = true;
+  return std::exchange(handler_, {});
+}
+
+void TOAuthThread::EndAnswer() {
+  {
+    const std::lock_guard lock(mutex_);
+    answering_ = false;
+  }
+  answered_.notify_all();
 }
 
 std::shared_ptr<TVxStorage> TOAuthThread::Storage() const {

@@ -1,9 +1,11 @@
 // The local end of a sign-in: the listener to which the browser comes back with its answer.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -93,14 +95,16 @@ class TOAuthThread {
   // The handler for the first request that it accepts. It is called once at most.
   void SetSyncCallback(TRedirectHandler handler);
 
-  // Drops the handler, closes the socket and every connection, and waits for their threads. A
-  // handler that is running must be ended by its owner first.
+  // Drops the handler, lets the browser that it answered have its page, closes the socket and
+  // every connection, and waits for their threads. A handler that is running must be ended by its
+  // owner first.
   void Stop();
 
  private:
   void Serve(TCRVio& vio);
   void HandleRequest(TOAuthHttpReader& reader, ByteView data);
-  std::string HandleRedirect(std::string_view query);
+  std::optional<TRedirectHandler> TakeHandler(std::string_view query);
+  void EndAnswer();
   std::shared_ptr<TVxStorage> Storage() const;
 
   const std::string landing_url_;
@@ -108,9 +112,11 @@ class TOAuthThread {
   const TListenerIdentity identity_;
   int bound_port_ = 0;
 
-  std::mutex mutex_;  // For the next two.
+  std::mutex mutex_;  // For the next three.
+  std::condition_variable answered_;
   TRedirectHandler handler_;
   bool stopped_ = false;
+  bool answering_ = false;  // The handler runs, or its page is on the way.
 
   std::mutex server_mutex_;
   std::unique_ptr<TVxTCPServer> server_;  // Last, for its threads use the rest.
