@@ -134,7 +134,8 @@ TResult TCommand::Describe() {
 
 TResult TCommand::Execute() {
   PrepareCommand();
-  if (statement_->IsQuery() && !query_fields_) query_fields_ = DescribeQuery(*statement_);
+  // Described as a schema-only run would describe it, from the tables as they are now.
+  if (statement_->IsQuery() && !query_fields_) (void)Describe();
   BindParameters();
   (void)statement_->Database().TakeOutputs();
   TResult result = Run(statement_, query_fields_.value_or(std::vector<TField>()));

@@ -276,12 +276,17 @@ TEST_P(Wrappers, TheSchemaTableDescribesAQueryThatHasNotRun) {
             Lines{"16"});
   EXPECT_EQ(ReadAll(run), Lines{"5"});
 
+  // A query that runs without being described first sees the tables as they are now, too.
+  RunOnFile("ALTER TABLE t ADD COLUMN extra Int16");
+  EXPECT_EQ(Command("SELECT * FROM t")->ExecuteCommandReader2(KeyInfo)->GetDataReaderFieldCount(),
+            6);
+
   // A table's name is never read as SQL.
   const IAdoNetCommand table = Command("t");
   table->SetCommandType(TAdoNetCommandType::TableDirect);
   for (const char16_t* name : {u"t", u"main.t", u"\"main\".\"t\""}) {
     table->SetCommandText(name);
-    EXPECT_EQ(table->ExecuteCommandReader2(SchemaOnlyWithKeyInfo)->GetDataReaderFieldCount(), 5);
+    EXPECT_EQ(table->ExecuteCommandReader2(SchemaOnlyWithKeyInfo)->GetDataReaderFieldCount(), 6);
   }
   for (const char16_t* name : {u"main.t LIMIT 0", u"main.\"t", u"main.", u"\"t\" x"}) {
     table->SetCommandText(name);
