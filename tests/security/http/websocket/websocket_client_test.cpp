@@ -1,0 +1,526 @@
+#include "security/http/websocket/websocket_client.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "runtime/clock.h"
+#include "runtime/event.h"
+#include "runtime/format.h"
+#include "runtime/stream.h"
+#include "support/files.h"
+#include "support/pki.h"
+#include "support/process.h"
+#include "support/raises.h"
+
+namespace tazmir {
+namespace {
+
+using enum TVxWebSocketState;
+using enum TVxWebSocketMessageType;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr const char* kHead =
+    "HTTP/1.1 101 Switching Protocols\\r\\nUpgrade: websocket\\r\\nConnection: Upgrade\\r\\n"
+    "Sec-WebSocket-Accept: {accept}\\r\\n\\r\\n";
+
+// A server that runs until the object goes.
+class Server {
+ public:
+  // The echo server; over TLS when `identity` is given.
+  static std::unique_ptr<Server> Echo(uint16_t port, const test::Identity* identity = nullptr) {
+    test::Command command = {test::kSystemPython, test::TestFile("security/http/websocket/peer.py"),
+                             std::to_string(port)};
+    if (identity) command.insert(command.end(), {identity->certificate, identity->key});
+    return std::make_unique<Server>(command);
+  }
+
+  // The hand-made one: the head, then `frames` in hex, in one write.
+  static std::unique_ptr<Server> Raw(uint16_t port, std::string_view frames, bool stay = false,
+                                     std::string_view head = kHead) {
+    test::Command command = {test::kSystemPython,
+                             test::TestFile("security/http/websocket/raw_peer.py"),
+                             std::to_string(port), std::string(head), std::string(frames)};
+    if (stay) command.push_back("stay");
+    return std::make_unique<Server>(command);
+  }
+
+  explicit Server(const test::Command& command) : process_(command) {
+    EXPECT_EQ(process_.ReadLine(), "ready");
+  }
+
+  std::optional<std::string> ReadLine() { return process_.ReadLine(); }
+
+  // The lines that the hand-made server printed, up to the client's close.
+  std::vector<std::string> Frames() {
+    std::vector<std::string> lines;
+    for (std::optional<std::string> line; (line = process_.ReadLine()) && *line != "end";) {
+      lines.push_back(*line);
+    }
+    return lines;
+  }
+
+  void Kill() { process_.Kill(); }
+
+ private:
+  test::Process process_;
+};
+
+// What a client reported on other threads.
+struct Reports {
+  std::mutex mutex;
+  std::vector<std::string> errors;
+  int connect_fails = 0;
+  int disconnects = 0;
+  TEvent changed;
+
+  void Watch(TVxWebSocketClient& client) {
+    client.SetEventsCallMode(TVxEventCallMode::ecDirectly);
+    client.OnAsyncError = [this](TVxWebSocketClient&, const Exception& error) {
+      Note([&] { errors.push_back(error.Message()); });
+    };
+    client.OnConnectFail = [this](TVxWebSocketClient&) { Note([&] { ++connect_fails; }); };
+    client.AfterDisconnect = [this](TVxWebSocketClient&) { Note([&] { ++disconnects; }); };
+  }
+
+  template <class Change>
+  void Note(Change change) {
+    const std::lock_guard lock(mutex);
+    change();
+    changed.SetEvent();
+  }
+
+  std::vector<std::string> Errors() {
+    const std::lock_guard lock(mutex);
+    return errors;
+  }
+};
+
+// Polls, since the state changes on the client's own threads.
+template <class Condition>
+bool Eventually(Condition condition, milliseconds limit = milliseconds(10000)) {
+  const TInstant deadline = SteadyNow() + limit;
+  while (!condition()) {
+    if (SteadyNow() > deadline) return false;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return true;
+}
+
+std::string Uri(bool secure, uint16_t port) {
+  return Format("%s://localhost:%d/chat", secure ? "wss" : "ws", port);
+}
+
+std::string Text(const TBytes& bytes) { return std::string(AsText(bytes)); }
+
+class WebSocketEcho : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    const bool secure = GetParam();
+    if (secure) identity_ = pki_.SelfSigned("localhost");
+    server_ = Server::Echo(port_, secure ? &identity_ : nullptr);
+    client_.SetRequestUri(Uri(secure, port_));
+    TVxSSLClientOptions tls;
+    tls.TrustSelfSignedCertificate = true;
+    client_.SetSSLOptions(tls);
+    TVxWebSocketClientOptions options;
+    options.ReadWriteTimeout = 10;
+    client_.SetOptions(options);
+    client_.SetEventsCallMode(TVxEventCallMode::ecDirectly);
+    client_.Connect();
+  }
+
+  test::Pki pki_;
+  test::Identity identity_;
+  const uint16_t port_ = test::FreePort();
+  std::unique_ptr<Server> server_;
+  TVxWebSocketClient client_;
+};
+
+TEST_P(WebSocketEcho, MessagesOfEveryLengthFormComeBackWhole) {
+  EXPECT_EQ(client_.IsSecure(), GetParam());
+  for (const size_t size : {0, 1, 125, 126, 65535, 65536, 300000}) {
+    TBytes sent(size);
+    for (size_t i = 0; i < size; ++i) sent[i] = static_cast<uint8_t>(i % 251);
+    client_.Send(sent, mtBinary);
+    TBytes received;
+    EXPECT_EQ(client_.ReceiveMessage(received), mtBinary) << size;
+    EXPECT_EQ(received, sent) << size;
+  }
+  client_.SendText("grüße");
+  TBytes received;
+  EXPECT_EQ(client_.ReceiveMessage(received), mtText);
+  EXPECT_EQ(Text(received), "grüße");
+}
+
+TEST_P(WebSocketEcho, AMessageSentInPartsWithAPingBetweenComesBackAsOne) {
+  client_.Send(AsBytes("first "), mtText, false);
+  client_.Ping(AsBytes("between"));
+  EXPECT_RAISES(client_.Send(AsBytes("x"), mtBinary), WebSocketException,
+                "The MessageType argument is not equal to the previous value");
+  client_.Send(AsBytes("second"), mtText, true);
+  TBytes received;
+  EXPECT_EQ(client_.ReceiveMessage(received), mtText);
+  EXPECT_EQ(Text(received), "first second");
+
+  // Fragments of 1000 bytes travel as well.
+  TVxWebSocketClientOptions options = client_.Options();
+  options.MaxFragmentSize = 1000;
+  client_.SetOptions(options);
+  const std::string long_text(2500, 'z');
+  client_.SendText(long_text);
+  TMemoryStream stream;
+  EXPECT_EQ(client_.ReceiveToStream(stream), mtText);
+  EXPECT_EQ(Text(stream.Bytes()), long_text);
+}
+
+TEST_P(WebSocketEcho, TheServersCloseIsAnsweredWithItsOwnStatus) {
+  client_.SendText("close 4000");
+  EXPECT_EQ(server_->ReadLine(), "closed 4000");
+  TBytes received;
+  EXPECT_EQ(client_.ReceiveMessage(received), mtClose);
+  EXPECT_TRUE(Eventually([&] { return client_.State() == sClosed; }));
+  EXPECT_EQ(client_.CloseStatusNumber(), 4000);
+  EXPECT_EQ(client_.CloseStatus(), TVxWebSocketCloseStatus::csUnknown);
+  EXPECT_EQ(client_.CloseStatusDescription(), "done");
+  EXPECT_RAISES(client_.SendText("late"), WebSocketException,
+                "The operation is not allowed when the client is closed");
+}
+
+TEST_P(WebSocketEcho, CloseWaitsForTheServersAnswer) {
+  client_.Close(TVxWebSocketCloseStatus::csNormalClosure, "bye");
+  EXPECT_EQ(client_.State(), sClosed);
+  EXPECT_EQ(client_.CloseStatus(), TVxWebSocketCloseStatus::csNormalClosure);
+
+  // And the same client opens again.
+  client_.Connect();
+  client_.SendText("again");
+  TBytes received;
+  client_.ReceiveMessage(received);
+  EXPECT_EQ(Text(received), "again");
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, WebSocketEcho, testing::Bool(),
+                         [](const auto& info) { return info.param ? "wss" : "ws"; });
+
+class WebSocketClient : public testing::Test {
+ protected:
+  void SetUp() override {
+    reports_.Watch(client_);
+    client_.SetRequestUri(Uri(false, port_));
+    TVxWebSocketClientOptions options;
+    options.ReadWriteTimeout = 5;
+    client_.SetOptions(options);
+  }
+
+  const uint16_t port_ = test::FreePort();
+  Reports reports_;
+  TVxWebSocketClient client_;
+};
+
+TEST_F(WebSocketClient, AGreetingThatComesWithTheHandshakeIsReceived) {
+  const auto server = Server::Raw(port_, "8102686981026869", true);
+  client_.Connect();
+  TBytes received;
+  EXPECT_EQ(client_.ReceiveMessage(received, milliseconds(2000)), mtText);
+  EXPECT_EQ(Text(received), "hi");
+  EXPECT_EQ(client_.ReceiveMessage(received, milliseconds(2000)), mtText);
+  EXPECT_EQ(Text(received), "hi");
+}
+
+TEST_F(WebSocketClient, TheHandshakeIsChecked) {
+  const std::string kStart = "HTTP/1.1 101 Switching Protocols\\r\\n";
+  const std::string kAccept = "Sec-WebSocket-Accept: {accept}\\r\\n";
+  const std::string kUpgrade = "Upgrade: websocket\\r\\nConnection: Upgrade\\r\\n";
+  struct Case {
+    std::string head;
+    std::string error;  // Empty for success.
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 200 OK\\r\\nContent-Length: 0\\r\\n",
+       "WebSocket protocol is not used by the server"},
+      {kStart + "Connection: Upgrade\\r\\n" + kAccept, "\"Upgrade\" header field is not found"},
+      {kStart + "Upgrade: h2c\\r\\nConnection: Upgrade\\r\\n" + kAccept,
+       "\"Upgrade\" header field is incorrect"},
+      {kStart + "Upgrade: websocket\\r\\nConnection: keep-alive\\r\\n" + kAccept,
+       "\"Connection\" header field is incorrect"},
+      {kStart + kUpgrade, "\"Sec-WebSocket-Accept\" header field is not found"},
+      {kStart + kUpgrade + "Sec-WebSocket-Accept: x\\r\\n",
+       "\"Sec-WebSocket-Accept\" header field is incorrect"},
+      {kStart + kUpgrade + kAccept + "Sec-WebSocket-Protocol: chat\\r\\n",
+       "\"Sec-WebSocket-Protocol\" header field is incorrect"},
+      {kStart + "upgrade: WebSocket\\r\\nConnection: keep-alive, upgrade\\r\\n" + kAccept, ""},
+  };
+  for (const Case& c : cases) {
+    const auto server = Server::Raw(port_, "", c.error.empty(), c.head + "\\r\\n");
+    if (c.error.empty()) {
+      client_.Connect();
+      EXPECT_EQ(client_.State(), sOpen);
+      client_.Abort();
+    } else {
+      EXPECT_RAISES(client_.Connect(), WebSocketException, c.error);
+      EXPECT_EQ(client_.State(), sAborted) << c.error;
+    }
+  }
+}
+
+TEST_F(WebSocketClient, ABadFrameIsReportedAndClosesWithAnEmptyCloseFrame) {
+  struct Case {
+    const char* frames;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"83020000", "Protocol error: frame type is invalid"},
+      {"800161", "Protocol error: frame type is invalid"},
+      {"8181000000006100", "The client detects a masked frame from the server"},
+      {"827f0000000080000000", "Protocol error: message length is invalid"},
+  };
+  for (const Case& c : cases) {
+    const auto server = Server::Raw(port_, c.frames, true);
+    client_.Connect();
+    EXPECT_EQ(server->Frames(), std::vector<std::string>{"8 "}) << c.frames;
+    EXPECT_TRUE(Eventually([&] { return client_.State() == sAborted; })) << c.frames;
+    EXPECT_EQ(client_.CloseStatus(), TVxWebSocketCloseStatus::csAbnormalClosure);
+    ASSERT_TRUE(Eventually([&] { return !reports_.Errors().empty(); }));
+    EXPECT_EQ(reports_.Errors().back(), c.error);
+  }
+}
+
+TEST_F(WebSocketClient, AnEmptyCloseIsAnsweredEmptyAndPingsArePonged) {
+  const auto server = Server::Raw(port_,
+                                  "8903616263"
+                                  "8800",
+                                  true);
+  client_.Connect();
+  EXPECT_EQ(server->Frames(), (std::vector<std::string>{"10 616263", "8 "}));
+  EXPECT_TRUE(Eventually([&] { return client_.State() == sClosed; }));
+  EXPECT_EQ(client_.CloseStatus(), TVxWebSocketCloseStatus::csEmpty);
+  EXPECT_EQ(client_.CloseStatusDescription(), "");
+}
+
+TEST_F(WebSocketClient, CloseSendsOnlyStatusesThatTravel) {
+  const std::string long_text = std::string(122, 'a') + "é";  // 124 bytes.
+  struct Case {
+    TVxWebSocketCloseStatus status;
+    std::string description;
+    std::string frame;
+  };
+  const Case cases[] = {
+      {TVxWebSocketCloseStatus::csNormalClosure, "ok", "8 03e86f6b"},
+      {TVxWebSocketCloseStatus::csAbnormalClosure, "lost", "8 "},
+      {TVxWebSocketCloseStatus::csEmpty, "", "8 "},
+      {TVxWebSocketCloseStatus::csUnknown, "", "8 "},
+      {TVxWebSocketCloseStatus::csPolicyViolation, long_text,
+       "8 03f0" + std::string(244, '6').replace(1, 243, "1")},
+  };
+  for (const Case& c : cases) {
+    const auto server = Server::Raw(port_, "", true);
+    client_.Connect();
+    client_.Close(c.status, c.description);
+    const std::vector<std::string> frames = server->Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    if (c.status == TVxWebSocketCloseStatus::csPolicyViolation) {
+      EXPECT_EQ(frames[0].size(), 2 + 4 + 122 * 2u);  // Cut before the two bytes of "é".
+    } else {
+      EXPECT_EQ(frames[0], c.frame);
+    }
+    // The server's answer is the status at the end.
+    EXPECT_EQ(client_.State(), sClosed);
+    EXPECT_EQ(client_.CloseStatus(),
+              frames[0] == "8 " ? TVxWebSocketCloseStatus::csEmpty : c.status);
+  }
+  const auto server = Server::Raw(port_, "", true);
+  client_.Connect();
+  EXPECT_RAISES(client_.Ping(TBytes(126)), WebSocketException, "Invalid input argument: Data");
+  EXPECT_RAISES(client_.Send({}, mtClose), WebSocketException,
+                "Use the Close method to send the close message");
+}
+
+TEST_F(WebSocketClient, ReceiveTakesWhatIsQueuedAndNeverCrossesTheEndOfAMessage) {
+  // "abc" in two frames, then "de".
+  const auto server = Server::Raw(port_, "0102616280016381026465", true);
+  client_.Connect();
+  // An empty buffer only tells the type of what comes next.
+  TVxWebSocketMessageType next = mtBinary;
+  bool ended = true;
+  EXPECT_EQ(client_.Receive({}, next, ended), 0u);
+  EXPECT_EQ(next, mtText);
+  EXPECT_FALSE(ended);
+  TBytes buffer(10);
+  TVxWebSocketMessageType type = mtBinary;
+  bool end = true;
+  EXPECT_EQ(client_.Receive(ByteSpan(buffer).first(1), type, end), 1u);
+  EXPECT_FALSE(end);
+  EXPECT_EQ(client_.Receive(buffer, type, end), 2u);
+  EXPECT_TRUE(end);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 2), "bc");
+  TBytes rest;
+  EXPECT_EQ(client_.ReceiveMessage(rest), mtText);
+  EXPECT_EQ(Text(rest), "de");
+
+  // A message that never ends gives up after the time-out, not at once.
+  const TInstant start = SteadyNow();
+  EXPECT_RAISES(client_.ReceiveMessage(rest, milliseconds(300)), WebSocketException,
+                "There is no enough data to read");
+  EXPECT_GE(SteadyNow() - start, milliseconds(300));
+
+  client_.OnMessage = [](TVxWebSocketClient&, const TBytes&, TVxWebSocketMessageType, bool) {};
+  EXPECT_RAISES(client_.ReceiveMessage(rest), WebSocketException,
+                "Calling the Receive method is prohibited when the OnMessage event handler is set");
+  client_.OnMessage = nullptr;
+  client_.Abort();
+  EXPECT_RAISES(client_.Ping(), WebSocketException,
+                "The operation is not allowed when the client is closed");
+}
+
+TEST_F(WebSocketClient, HandlersGetEachFrameAsItComes) {
+  std::mutex mutex;
+  std::vector<std::string> seen;
+  client_.OnMessage = [&](TVxWebSocketClient&, const TBytes& data, TVxWebSocketMessageType type,
+                          bool end) {
+    const std::lock_guard lock(mutex);
+    seen.push_back(Format("%d %s %d", static_cast<int>(type), Text(data), end));
+  };
+  client_.OnControlMessage = [&](TVxWebSocketClient&, TVxWebSocketControlMessageType type) {
+    const std::lock_guard lock(mutex);
+    seen.push_back(type == TVxWebSocketControlMessageType::cmtPing ? "ping" : "pong");
+  };
+  const auto server = Server::Raw(port_,
+                                  "010161"
+                                  "8900"
+                                  "800162"
+                                  "8a00"
+                                  "88020fa0",
+                                  true);
+  client_.Connect();
+  EXPECT_EQ(server->Frames(), (std::vector<std::string>{"10 ", "8 0fa0"}));
+  const std::lock_guard lock(mutex);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1 a 0", "ping", "1 b 1", "pong", "2 \x0F\xA0 1"}));
+}
+
+TEST_F(WebSocketClient, AServerKilledInMidFrameIsReconnectedWithAFreshBuffer) {
+  TVxWatchDogOptions watch_dog;
+  watch_dog.Enabled = true;  // With Attempts 0: no limit.
+  watch_dog.Interval = 1;
+  client_.SetWatchDogOptions(watch_dog);
+  std::unique_ptr<Server> server = Server::Raw(port_, "810568656c");
+  client_.Connect();
+  ASSERT_TRUE(Eventually([&] { return client_.State() == sAborted; }));
+  EXPECT_EQ(client_.CloseStatus(), TVxWebSocketCloseStatus::csAbnormalClosure);
+  server = Server::Echo(port_);
+
+  ASSERT_TRUE(Eventually([&] { return client_.State() == sOpen; }));
+  client_.SendText("after");
+  TBytes received;
+  EXPECT_EQ(client_.ReceiveMessage(received), mtText);
+  EXPECT_EQ(Text(received), "after");
+  EXPECT_FALSE(reports_.Errors().empty());
+
+  // A clean close stops the worker, which then leaves the client closed.
+  client_.Close();
+  std::this_thread::sleep_for(milliseconds(1500));
+  EXPECT_EQ(client_.State(), sClosed);
+}
+
+TEST_F(WebSocketClient, TheWatchdogGivesUpAfterItsAttempts) {
+  TVxWatchDogOptions watch_dog;
+  watch_dog.Enabled = true;
+  watch_dog.Attempts = 3;
+  watch_dog.Interval = 0;
+  client_.SetWatchDogOptions(watch_dog);
+  {
+    const auto server = Server::Raw(port_, "");
+    client_.Connect();
+  }
+  ASSERT_TRUE(Eventually([&] {
+    const std::lock_guard lock(reports_.mutex);
+    return reports_.connect_fails > 0;
+  }));
+  std::this_thread::sleep_for(milliseconds(200));
+  const std::lock_guard lock(reports_.mutex);
+  EXPECT_EQ(reports_.connect_fails, 1);
+  EXPECT_EQ(reports_.errors.size(), 4u);  // The loss, and three attempts.
+  EXPECT_EQ(client_.State(), sAborted);
+}
+
+TEST_F(WebSocketClient, AbortStopsTheWatchdogBetweenAttempts) {
+  TVxWatchDogOptions watch_dog;
+  watch_dog.Enabled = true;
+  watch_dog.Interval = 1;
+  client_.SetWatchDogOptions(watch_dog);
+  {
+    const auto server = Server::Raw(port_, "");
+    client_.Connect();
+  }
+  ASSERT_TRUE(Eventually([&] { return client_.State() == sAborted; }));
+  client_.Abort();
+  const auto server = Server::Echo(port_);
+  std::this_thread::sleep_for(milliseconds(2500));
+  EXPECT_EQ(client_.State(), sAborted);
+
+  // Nor does a failed Connect of the application start one.
+  client_.SetRequestUri(Uri(false, test::FreePort()));
+  EXPECT_ANY_THROW(client_.Connect());
+  std::this_thread::sleep_for(milliseconds(1500));
+  EXPECT_EQ(reports_.Errors().size(), 1u);
+}
+
+TEST_F(WebSocketClient, TheHeartbeatDropsAConnectionWhosePongsStop) {
+  TVxHeartBeatOptions heart_beat;
+  heart_beat.Enabled = true;
+  heart_beat.Interval = 1;
+  heart_beat.Timeout = 1;
+  client_.SetHeartBeatOptions(heart_beat);
+  const auto server = Server::Raw(port_, "", true);
+  client_.Connect();
+  const std::vector<std::string> frames = server->Frames();
+  ASSERT_GE(frames.size(), 2u);
+  EXPECT_EQ(frames.front(), "9 ");
+  EXPECT_EQ(frames.back(), "8 ");
+  EXPECT_TRUE(Eventually([&] { return client_.State() == sAborted; }));
+}
+
+TEST_F(WebSocketClient, SettingsChangeOnlyWhileInactive) {
+  const auto server = Server::Raw(port_, "", true);
+  TVxWebSocketClientOptions options = client_.Options();
+  client_.Connect();
+  client_.SetOptions(options);
+  options.Origin = "https://example.org";
+  EXPECT_RAISES(client_.SetOptions(options), WebSocketException,
+                "Changing an option is not allowed when the client is open");
+  EXPECT_RAISES(client_.Connect(), WebSocketException,
+                "The operation is not allowed when the client is open");
+  client_.Abort();
+  client_.SetOptions(options);
+  EXPECT_EQ(client_.Options().Origin, "https://example.org");
+}
+
+TEST(WebSocketClientLife, DestroyingAClientDropsItsQueuedDeliveries) {
+  const uint16_t port = test::FreePort();
+  std::string frames;
+  for (int i = 0; i < 500; ++i) frames += "8100";  // Empty text messages.
+  const auto server = Server::Raw(port, frames, true);
+  std::atomic<int> delivered = 0;
+  {
+    TVxWebSocketClient client(Uri(false, port));
+    TVxHeartBeatOptions heart_beat;
+    heart_beat.Enabled = true;
+    client.SetHeartBeatOptions(heart_beat);
+    client.OnMessage = [&](TVxWebSocketClient&, const TBytes&, TVxWebSocketMessageType, bool) {
+      std::this_thread::sleep_for(milliseconds(1));
+      ++delivered;
+    };
+    client.Connect();
+  }
+  const int after = delivered;
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_EQ(delivered, after);
+  EXPECT_LT(after, 500);
+}
+
+}  // namespace
+}  // namespace tazmir
