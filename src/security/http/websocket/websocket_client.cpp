@@ -502,6 +502,15 @@ void TVxWebSocketClient::ReleaseConnection() {
   }
   connection->SetOnAsyncReceive(nullptr);
   connection->SetAfterDisconnect(nullptr);
+  if (OnReceiveThread()) {
+    // A handler is releasing it: the last reference goes with the next release instead.
+    const std::lock_guard lock(receive_mutex_);
+    retired_connection_ = std::move(connection);
+    return;
+  }
+  std::unique_lock lock(receive_mutex_);
+  receive_done_.wait(lock, [this] { return !receive_running_; });
+  retired_connection_.reset();
 }
 
 // --- Closing
@@ -638,12 +647,6 @@ void TVxWebSocketClient::WriteFrame(TVxSecureConnection& connection, ByteView da
 // --- Receiving
 
 void TVxWebSocketClient::HandleReceive(uint64_t generation) {
-  std::shared_ptr<TVxSecureConnection> connection;
-  {
-    const std::lock_guard lock(state_mutex_);
-    if (generation != generation_ || !connection_) return;
-    connection = connection_;
-  }
   // One pass at a time. A thread that finds one running leaves the work to it, so that nobody
   // waits here while a handler runs.
   {
@@ -654,21 +657,33 @@ void TVxWebSocketClient::HandleReceive(uint64_t generation) {
     }
     receive_running_ = true;
   }
+  std::shared_ptr<TVxSecureConnection> connection;
+  {
+    const std::lock_guard lock(state_mutex_);
+    if (generation == generation_) connection = connection_;
+  }
   receive_thread_ = std::this_thread::get_id();
   for (;;) {
-    try {
-      ReadFrames(*connection);
-    } catch (const std::exception& error) {
-      FailConnection(*connection, error);
+    if (connection) {
+      try {
+        ReadFrames(*connection);
+      } catch (const std::exception& error) {
+        FailConnection(*connection, error);
+      }
     }
     const std::lock_guard lock(receive_mutex_);
-    if (!receive_again_) {
+    if (!connection || !receive_again_) {
+      // ReleaseConnection waits for this, so that the connection is never destroyed on its own
+      // receive thread.
+      connection.reset();
+      receive_thread_ = std::thread::id();
       receive_running_ = false;
+      receive_again_ = false;
       break;
     }
     receive_again_ = false;
   }
-  receive_thread_ = std::thread::id();
+  receive_done_.notify_all();
 }
 
 void TVxWebSocketClient::ReadFrames(TVxSecureConnection& connection) {

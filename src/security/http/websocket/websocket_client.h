@@ -248,8 +248,10 @@ class TVxWebSocketClient {
   TVxWebSocketMessageType receiving_type_ = TVxWebSocketMessageType::mtBinary;
   std::atomic<std::thread::id> receive_thread_;
   std::mutex receive_mutex_;
+  std::condition_variable receive_done_;
   bool receive_running_ = false;
   bool receive_again_ = false;
+  std::shared_ptr<TVxSecureConnection> retired_connection_;  // Guarded by the receive lock.
 
   // The queue lock. `frames_changed_` wakes those who wait for frames or for the end.
   mutable std::mutex queue_mutex_;
