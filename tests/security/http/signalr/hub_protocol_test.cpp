@@ -25,8 +25,7 @@ struct TBinder : IVxInvocationBinder {
 
 std::string Peer(const char* direction, std::string_view input) {
   return test::RunProgram(
-      {"node", test::TestFile("security/http/signalr/peer.js"), TAZMIR_SIGNALR_PACKAGE, direction},
-      input);
+      {test::kSystemPython, test::TestFile("security/http/signalr/peer.py"), direction}, input);
 }
 
 class HubProtocol : public testing::Test {
@@ -73,6 +72,16 @@ TEST_F(HubProtocol, PeerReadsWhatWeWrite) {
   EXPECT_RAISES(protocol_.WriteMessage(TVxHandshakeResponseMessage(0), output),
                 InvalidOperationException, "Unsupported message type: TVxHandshakeResponseMessage");
 
+  // The records byte for byte, as the protocol lays them out.
+  EXPECT_EQ(std::string(AsText(output.Bytes())),
+            "{\"type\":1,\"headers\":{\"na\\\"me\\u001E\":\"value\"},\"target\":\"Send\","
+            "\"arguments\":[\"a\\u001E\\\"\xC3\xA9\",1.5,null],\"streamIds\":[\"s\"]}\x1E"
+            "{\"type\":6}\x1E"
+            "{\"type\":1,\"invocationId\":\"1\",\"target\":\"Sum\",\"arguments\":[[1,2]]}\x1E"
+            "{\"type\":2,\"invocationId\":\"2\",\"item\":true}\x1E"
+            "{\"type\":3,\"invocationId\":\"3\",\"result\":4}\x1E"
+            "{\"type\":3,\"invocationId\":\"4\",\"error\":\"no\"}\x1E"
+            "{\"type\":7,\"error\":\"bye\"}\x1E");
   EXPECT_EQ(Peer("read", AsText(output.Bytes())),
             R"([{"type":1,"headers":{"na\"me\u001e":"value"},"target":"Send",)"
             R"("arguments":["a\u001e\"é",1.5,null],"streamIds":["s"]},{"type":6},)"
