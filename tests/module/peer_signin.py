@@ -4,6 +4,7 @@ The sign-in keeps the interpreter lock while it waits, so every peer is a proces
 redirect ports are fixed: these tests must not run beside another sign-in.
 """
 
+import fcntl
 import json
 import os
 import socket
@@ -43,6 +44,10 @@ def issue(name, host, authority):
 
 
 def setUpModule():
+    # Another checkout on this machine may be running these tests: its sign-ins want the same ports.
+    global PORTS_LOCK
+    PORTS_LOCK = open(Path(tempfile.gettempdir()) / "dynamics365-signin-ports.lock", "w")
+    fcntl.flock(PORTS_LOCK, fcntl.LOCK_EX)
     for authority in "root", "rogue":
         openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
                 "-keyout", PKI / f"{authority}.key", "-out", PKI / f"{authority}.pem", "-days", "2",
@@ -59,6 +64,7 @@ def setUpModule():
 
 def tearDownModule():
     FOLDER.cleanup()
+    PORTS_LOCK.close()
 
 
 def free_port():
@@ -86,6 +92,7 @@ class SignInTest(DatabaseTest):
         self.browser_log = self.folder / "browser.json"
         self.browse()
         os.environ["BROWSER"] = str(HERE / "browser.py")
+        os.environ["DYNAMICS365_IDENTITY_HOST"] = "localhost:1"  # Until a provider starts.
         self.addCleanup(self.check_nothing_is_left, self.threads_and_sockets())
 
     def tearDown(self):
@@ -179,8 +186,10 @@ class SignInTest(DatabaseTest):
     def test_curl_as_browser_gets_the_exact_token_which_connect_hands_on(self):
         self.start_provider()
         script = self.folder / "curl-browser"
+        descriptors = self.folder / "descriptors"
         script.write_text(
-            f'#!/bin/sh\nexec curl -sSL --cacert "$SSL_CERT_FILE" -o {self.browser_log} "$1"\n')
+            f'#!/bin/sh\nls -l /proc/$$/fd > {descriptors}\n'
+            f'exec curl -sSL --cacert "$SSL_CERT_FILE" -o {self.browser_log} "$1"\n')
         script.chmod(0o755)
         os.environ["BROWSER"] = str(script)
 
@@ -206,6 +215,7 @@ class SignInTest(DatabaseTest):
         self.assertEqual(headers["Content-Type"], "application/x-www-form-urlencoded;charset=utf-8")
 
         self.assertIn("content='10;url=https://landing.example/'", self.browser_page())
+        self.assertNotIn("socket:", descriptors.read_text())
 
         self.engine.start_log()
         db.connect(Authentication="OAuth", Server=self.path, **token).close()
@@ -253,15 +263,25 @@ class SignInTest(DatabaseTest):
                 self.assertEqual([request["method"] for request in self.requests()], ["GET"])
 
     def test_errors_of_the_provider(self):
+        malformed = "Malformed authorization response"
         for options, environment, message in [
             (["--deny"], {}, "Aauthorization error: access denied\r\nUser declined consent"),
+            ([], {"answer": "error=server_error&error_description=%E2%82%AC+a%20b&state={state}"},
+             "Aauthorization error: server error\r\n\u20ac a b"),
+            ([], {"answer": "error=x&state={state}"}, "Aauthorization error: \r\nx"),
+            ([], {"answer": "error=bad%zz&state={state}"}, malformed),
+            ([], {"answer": "error=x&error_description=%E&state={state}"}, malformed),
+            ([], {"answer": "state={state}&code="}, malformed),
             (["--answer=error"], {}, "Aauthorization error: invalid_grant"),
-            (["--answer=empty"], {}, "Malformed authorization response"),
+            (["--answer=empty"], {}, malformed),
             ([], {"DYNAMICS365_CLIENT_SECRET": "not-the-secret"}, "Unauthorized"),
         ]:
             with self.subTest(options=options, environment=environment):
                 self.browser_log.unlink(missing_ok=True)
                 self.start_provider(*options)
+                environment = dict(environment)
+                answer = environment.pop("answer", None)
+                self.browse(**({"answer": answer} if answer else {}))
                 os.environ.update(environment)
                 try:
                     self.sign_in(db.ProgrammingError, message)
@@ -313,6 +333,7 @@ class SignInTest(DatabaseTest):
         self.visits()
 
     def test_arguments(self):
+        os.environ["BROWSER"] = "true"
         for text, keys, error_class, message in [
             ((), {}, db.ProgrammingError, "Please specify Server before Sign in"),
             (("Server= ",), {}, db.ProgrammingError, "Please specify Server before Sign in"),
@@ -320,7 +341,11 @@ class SignInTest(DatabaseTest):
             (("a", "b"), {}, db.ProgrammingError, "Invalid parametr type"),
             ((), {"Bogus": 1}, db.OperationalError, "Connection parameter name is unknown: Bogus"),
             ((), {"Timeout": "soon"}, db.OperationalError, None),
+            ((), {"Server": "org", "OAuth2 Timeout": 100}, db.OperationalError,
+             "Server response timed out"),
         ]:
             with self.subTest(text=text, keys=keys), self.raises(error_class, message):
                 db.signin(*text, **keys)
         self.assertIn("signin()", db.signin.__doc__)
+        os.environ["BROWSER"] = str(self.folder / "missing")
+        self.sign_in(db.OperationalError, "Cannot start a web browser to sign in")

@@ -9,6 +9,7 @@ environment variable SIGNIN_BROWSER holds its instructions as JSON:
     before    visits of the listener ahead of the real one: "head", "empty", "icon", "forged",
               "stateless", "refused-tls"
     tls       come back to the listener over TLS
+    answer    come back with this query in place of the provider's, "{state}" standing for its state
     log       a file to write, at the end, the status and page of each visit
 """
 
@@ -95,6 +96,10 @@ def browse():
             except ssl.SSLError:
                 visits.append({"url": "refused-tls"})
 
+    if "answer" in settings:
+        state = dict(urllib.parse.parse_qsl(listener.query))["state"]
+        query = settings["answer"].replace("{state}", urllib.parse.quote(state))
+        redirect = urllib.parse.urlsplit(redirect)._replace(query=query).geturl()
     visit(redirect)
 
 
