@@ -238,7 +238,18 @@ void TSmartFetch::EnsureRecordFetched(TRecordView record, const TFieldDesc* fiel
 
   TItemHeader* item = record_set_.BlockManager().FindItem(mark.Item);
   const bool is_copy = !item || item->Record() != record;
+  TItemHeader* const current = record_set_.GetCurrentItem();
   item = FetchRecordData(item, LiveBlock);
+
+  // A row that is hidden, as a deleted row of the cache is, takes no other's place: an edit of the
+  // copy would go to it. The rows are fetched before the filter looks at them.
+  for (bool forward = true;
+       item && TBlockManager::RefOf(item) != mark.Item && record_set_.IsItemOmitted(item);) {
+    forward = forward && item->Next;
+    item = FetchRecordData(forward ? item->Next : item->Prior, LiveBlock);
+  }
+  // Losing the current row made its neighbour current, whether hidden or not.
+  if (item && record_set_.GetCurrentItem() != current) record_set_.MoveTo(item);
 
   // A copy whose row is gone becomes one of the row that took its place.
   const bool is_same_row = TBlockManager::RefOf(item) == mark.Item;

@@ -129,6 +129,22 @@ TEST_F(SmartFetch, RowsThatTheServerLostAreRemoved) {
   EXPECT_EQ(changes, 2);
 }
 
+TEST_F(SmartFetch, HiddenRowTakesNoLostOnesPlace) {
+  data.SetCachedUpdates(true);
+  data.SetProp(prFetchRows, 1);
+  Open("SELECT * FROM t");
+  db.Query("DELETE FROM t WHERE id = 1");
+  GoTo(2);
+  data.DeleteRecord();
+  GoTo(1);
+  EXPECT_EQ(RowText(data, record), "3,name 3,NULL");
+  data.ReplaceComplexValues(record);
+  data.PutRecordFieldAsVariant(Field("name"), record, "changed");
+  data.PostRecord(record);
+  data.SetToBegin();
+  EXPECT_EQ(ReadRows(data).substr(0, 29), "3,changed,NULL|4,name 4,body ");
+}
+
 TEST_F(SmartFetch, NamedKeyFieldsNeedNoFetch) {
   data.SetProp(prSmartFetchKeyFields, "name");
   Open("SELECT * FROM t");
