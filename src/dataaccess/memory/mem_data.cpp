@@ -42,6 +42,15 @@ void CommitBlobs(const TRecordLayout& layout, TRecordView record) {
   }
 }
 
+// Where a record's slots hold objects. Unlike the layout, this outlives the fields.
+std::vector<size_t> ObjectOffsets(const TRecordLayout& layout) {
+  std::vector<size_t> offsets;
+  for (const TFieldDesc* field : layout.ComplexFields()) {
+    if (!IsHeapType(field->DataType())) offsets.push_back(field->DataOffset);
+  }
+  return offsets;
+}
+
 }  // namespace
 
 struct TMemData::SharedRows {
@@ -570,15 +579,30 @@ void TMemData::ApplyItem(TItemHeader& item, TUpdateRecKind kind, TUpdateRecActio
   rows_->blocks.GetRecord(item.Rollback ? *item.Rollback : item, old_record_);
   rows_->blocks.GetRecord(item, values);
 
-  // The buffer owns its values, so that the handler's writes free nothing that the row uses.
+  // The buffer owns its values, so that the handler's writes free nothing that the row uses. A
+  // handler that closes the data takes the fields with it; the heap buffers are gone then too.
   Owner().AddRefComplexFields(values, /*create_missing=*/false);
-  ScopeExit release([&] {
-    if (place.DataId == GetDataId()) Owner().FreeComplexFields(values, /*with_blobs=*/true);
+  ScopeExit release([&, object_offsets = ObjectOffsets(Layout())] {
+    if (place.DataId == GetDataId()) return Owner().FreeComplexFields(values, /*with_blobs=*/true);
+    for (const size_t offset : object_offsets) {
+      (void)Ref<TSharedObject>::Adopt(LoadUnaligned<TSharedObject*>(values.data() + offset));
+    }
   });
+  // Blobs are shared with the row. Where the values do not go to the row, what the handler wrote
+  // into them is undone.
+  std::vector<Ref<TBlob>> unchanged_blobs;
+  for (const TFieldDesc* field : Layout().ComplexFields()) {
+    TBlob* blob = field->IsBlob() ? values.Value(*field).Object<TBlob>() : nullptr;
+    if (blob && !blob->RollbackEnabled()) unchanged_blobs.push_back(Ref<TBlob>::Retain(blob));
+  }
   Notify(Events.OnApplyRecord, kind, action, is_last);
 
+  if (place.DataId != GetDataId()) return;
   const bool still_listed = FindItem(place) && rows_->cache.Contains(item);
-  if (!still_listed || kind == ukDelete || (kind == ukUpdate && action == urSkip)) return;
+  if (!still_listed || kind == ukDelete || (kind == ukUpdate && action == urSkip)) {
+    for (const Ref<TBlob>& blob : unchanged_blobs) blob->Cancel();
+    return;
+  }
   release.Dismiss();
   Owner().FreeComplexFields(item.Record(), /*with_blobs=*/true);
   rows_->blocks.PutRecord(item, values);

@@ -119,5 +119,44 @@ TEST_F(CachedUpdates, PutRecordUnmodifiedKeepsTheNewValues) {
   EXPECT_EQ(reverted, 3);
 }
 
+// A handler's write into a blob of NewRecBuf reaches the row only with the other values, and a
+// cancel still finds the first value.
+TEST(CachedObjects, AHandlersBlobWriteFollowsItsAnswer) {
+  struct Case {
+    bool deletes;
+    TUpdateRecAction answer;
+    std::string_view applied;
+    std::string_view cancelled;
+  };
+  for (const Case& c :
+       {Case{false, urSkip, "2,old", "1,old"}, Case{false, urFail, "2,new", "1,old"},
+        Case{false, urApplied, "2,new", "2,new"}, Case{true, urApplied, "", "1,old"}}) {
+    SCOPED_TRACE(c.applied);
+    Table table{{"Id"}, {"Notes", dtMemo}};
+    table.Append({1, "old"});
+    table.SetCachedUpdates(true);
+    table.Edit({2});
+    if (c.deletes) table.DeleteRecord();
+    table.Events.OnApplyRecord = [&](TUpdateRecKind, TUpdateRecAction& action, bool) {
+      table.Write(table.NewRecBuf(), {Variant(), "new"});
+      action = c.answer;
+    };
+    table.ApplyUpdates();
+    EXPECT_EQ(table.Rows(), c.applied);
+    table.CancelUpdates();
+    EXPECT_EQ(table.Rows(), c.cancelled);
+  }
+}
+
+TEST(CachedObjects, AHandlerThatClosesTheDataLeavesNoObjectBehind) {
+  Table table{{"Id"}, {"Notes", dtMemo}, {"Any", dtVariant}};
+  table.Append({1, "old", 5});
+  table.SetCachedUpdates(true);
+  table.Edit({2});
+  table.Events.OnApplyRecord = [&](auto&&...) { table.Close(); };
+  table.ApplyUpdates();
+  EXPECT_FALSE(table.Active());
+}
+
 }  // namespace
 }  // namespace tazmir::test
