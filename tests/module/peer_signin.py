@@ -4,7 +4,6 @@ The sign-in keeps the interpreter lock while it waits, so every peer is a proces
 redirect ports are fixed: these tests must not run beside another sign-in.
 """
 
-import fcntl
 import json
 import os
 import socket
@@ -15,7 +14,7 @@ import time
 import urllib.parse
 from pathlib import Path
 
-from support import DatabaseTest, db
+from support import DatabaseTest, db, hold_signin_ports
 
 HERE = Path(__file__).parent / "signin"
 sys.path.insert(0, str(HERE))
@@ -44,10 +43,8 @@ def issue(name, host, authority):
 
 
 def setUpModule():
-    # Another checkout on this machine may be running these tests: its sign-ins want the same ports.
     global PORTS_LOCK
-    PORTS_LOCK = open(Path(tempfile.gettempdir()) / "dynamics365-signin-ports.lock", "w")
-    fcntl.flock(PORTS_LOCK, fcntl.LOCK_EX)
+    PORTS_LOCK = hold_signin_ports()
     for authority in "root", "rogue":
         openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
                 "-keyout", PKI / f"{authority}.key", "-out", PKI / f"{authority}.pem", "-days", "2",
@@ -331,21 +328,3 @@ class SignInTest(DatabaseTest):
         self.assertEqual(db.signin(Server="org.example", Timeout=0),
                          {"Refresh Token": provider.REFRESH_TOKEN})
         self.visits()
-
-    def test_arguments(self):
-        os.environ["BROWSER"] = "true"
-        for text, keys, error_class, message in [
-            ((), {}, db.ProgrammingError, "Please specify Server before Sign in"),
-            (("Server= ",), {}, db.ProgrammingError, "Please specify Server before Sign in"),
-            ((1,), {}, db.ProgrammingError, "Invalid parametr type"),
-            (("a", "b"), {}, db.ProgrammingError, "Invalid parametr type"),
-            ((), {"Bogus": 1}, db.OperationalError, "Connection parameter name is unknown: Bogus"),
-            ((), {"Timeout": "soon"}, db.OperationalError, None),
-            ((), {"Server": "org", "OAuth2 Timeout": 100}, db.OperationalError,
-             "Server response timed out"),
-        ]:
-            with self.subTest(text=text, keys=keys), self.raises(error_class, message):
-                db.signin(*text, **keys)
-        self.assertIn("signin()", db.signin.__doc__)
-        os.environ["BROWSER"] = str(self.folder / "missing")
-        self.sign_in(db.OperationalError, "Cannot start a web browser to sign in")

@@ -2,6 +2,7 @@
 
 import contextlib
 import ctypes
+import fcntl
 import gc
 import itertools
 import os
@@ -44,6 +45,14 @@ class StandIn:
 
     def reset(self):
         self._library.standin_reset()
+
+
+def hold_signin_ports():
+    """Keeps other runs of the sign-in tests on this machine, which want the same ports, waiting
+    until the returned file is closed."""
+    lock = open(Path(tempfile.gettempdir()) / "dynamics365-signin-ports.lock", "w")
+    fcntl.flock(lock, fcntl.LOCK_EX)
+    return lock
 
 
 class TestCase(unittest.TestCase):
