@@ -168,6 +168,14 @@ class Simulation {
     EXPECT_EQ(table_.Text(table_.NewRecBuf()), row.values.Text());
     EXPECT_EQ(table_.Text(table_.OldRecBuf()), row.rollback.value_or(row.values).Text());
     action = std::array{urApplied, urApplied, urFail, urSkip, urRetry}[Below(5)];
+    if (Below(3) == 0) {
+      // What the handler writes reaches the row along with the other values, or not at all.
+      const std::string notes = NewText();
+      table_.Write(table_.NewRecBuf(), {Variant(), Variant(), Variant(), notes});
+      if (row.status == isAppended || (row.status == isUpdated && action != urSkip)) {
+        row.values.notes = notes;
+      }
+    }
     row.applied = action == urApplied;
     if (!row.applied || row.status != isUpdated) return;
     if (!row.old_rollback) row.old_rollback = row.rollback;
