@@ -76,6 +76,27 @@ class Pool : public testing::Test {
   std::shared_ptr<TCRConnectionPool> pool_;
 };
 
+TEST(PoolKey, ComparesAndDescribesItself) {
+  TCRConnectionParameters key{.Server = "host", .Username = "me", .Password = "secret"};
+  EXPECT_EQ(key.AsString(),
+            "Username=me\rServer=host\rPoolId=0\rMinPoolSize=0\rMaxPoolSize=100\r"
+            "ConnectionLifeTime=0\rValidate=False\r");
+  EXPECT_RAISES(key.SetProp(prSSLEnabled, true), Exception,
+                "Internal error in TCRConnectionParameters.SetProp.\r\nInvalid Prop: 64");
+  EXPECT_FALSE(key.SslOptions || key.HttpOptions || key.ProxyOptions);
+  key.SetProp(prSSLCipher, "AES128-SHA");
+  EXPECT_TRUE(key.SslOptions && !key.HttpOptions);
+
+  TCRConnectionParameters other = key;
+  other.Username = "ME";
+  EXPECT_TRUE(key.Equals(other));
+  other.Password = "Secret";
+  EXPECT_FALSE(key.Equals(other));
+  other = key;
+  other.SslOptions.reset();
+  EXPECT_FALSE(key.Equals(other));
+}
+
 TEST_F(Pool, FullPoolAgesOutAtTheNinthSweep) {
   TCRConnectionPool& pool = Make({.MaxPoolSize = 1}, 1);
   for (int i = 0; i < 8; ++i) pool.Validate();
