@@ -34,8 +34,10 @@ ByteSet ReadSet(std::string_view mask, size_t& index) {
       continue;
     }
     if (set.none() || index + 1 == mask.size()) RaiseInvalidMask(mask, index);
+    // A further "-" starts from the end of this range.
     const size_t range_end = Fold(mask[++index]);
     for (size_t member = last_member; member <= range_end; ++member) set.set(member);
+    last_member = range_end;
   }
   if (index == mask.size() || set.none()) RaiseInvalidMask(mask, index);
   return negated ? ~set : set;

@@ -48,6 +48,7 @@ TEST(Mask, RulesOfItsOwn) {
   EXPECT_FALSE(MatchesMask("a", "[!A]"));
   EXPECT_TRUE(MatchesMask("a", "a*??"));
   EXPECT_TRUE(MatchesMask("\\", "[A-]]"));
+  EXPECT_TRUE(MatchesMask("b", "[c-a-e]"));
   EXPECT_FALSE(MatchesMask("", "[!a]"));
 }
 
