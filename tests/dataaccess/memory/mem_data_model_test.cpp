@@ -170,12 +170,12 @@ class Simulation {
     action = std::array{urApplied, urApplied, urFail, urSkip, urRetry}[Below(5)];
     if (Below(3) == 0) {
       // What the handler writes reaches the row along with the other values, or not at all.
+      const int qty = Below(10);
       const std::string name = NewText();
       const std::string notes = NewText();
-      table_.Write(table_.NewRecBuf(), {Variant(), Variant(), name, notes});
+      table_.Write(table_.NewRecBuf(), {Variant(), qty, name, notes});
       if (row.status == isAppended || (row.status == isUpdated && action != urSkip)) {
-        row.values.name = name;
-        row.values.notes = notes;
+        row.values = {row.values.id, qty, name, notes};
       }
     }
     row.applied = action == urApplied;
