@@ -178,6 +178,12 @@ class Simulation {
         row.values = {row.values.id, qty, name, notes};
       }
     }
+    if (Below(12) == 0) {
+      table_.RevertRecord();
+      if (row.status != isAppended) return Undo(row);
+      rows_.erase(RowWithId(row.values.id));
+      return;
+    }
     row.applied = action == urApplied;
     if (!row.applied || row.status != isUpdated) return;
     if (!row.old_rollback) row.old_rollback = row.rollback;
