@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "dataaccess/encryption/encryptor.h"
 #include "query_fixture.h"
 #include "runtime/utility.h"
 
@@ -239,6 +240,40 @@ TEST_F(Mapping, EncryptedFieldsAreDecryptedAsTheyAreFetched) {
     EXPECT_EQ(ReadRows(data), "secret|plain|NULL|NULL");
   }
   EXPECT_RAISES(OpenValue("REAL", "1"), Exception, "Data type can't be encrypted: 16");
+}
+
+// Each field encrypts its parameter's value as the fetch decrypts it.
+TEST_F(Mapping, EncryptedParametersAreReadBackClear) {
+  TCREncryptor encryptor;
+  encryptor.SetPassword("pässword");
+  data.SetEncryptor(&encryptor);
+  data.SetProp(prEncryptedFields, "v");
+  for (const bool in_place : {false, true}) {
+    data.SetProp(prInlineStrings, in_place);
+    for (const auto type :
+         {"VARCHAR(200)", "NVARCHAR(200)", "VARBINARY(200)", "TEXT", "NTEXT", "BLOB"}) {
+      SCOPED_TRACE(Format("%s in place %d", type, in_place));
+      OpenValue(type, "NULL");
+      TSQLiteCommand insert;
+      insert.SetConnection(&db);
+      insert.SetSQL("INSERT INTO t VALUES (:v)");
+      TParamDesc& param = insert.Params().Items(0);
+      param.EncryptValueProc = Field("v").EncryptMethod;
+      param.SetDataType(Field("v").DataType());
+      if (Field("v").IsBlob()) {
+        const auto blob = MakeRef<TBlob>(Field("v").DataType() == dtWideMemo);
+        blob->SetAsString("sëcret");
+        param.SetObject(blob);
+        param.SetNull(false);
+      } else {
+        param.SetValue(IsBytesType(Field("v").DataType()) ? Variant(ToBytes("sëcret")) : "sëcret");
+      }
+      insert.Execute();
+      EXPECT_NE(db.Query("SELECT count(*) FROM t WHERE v LIKE '%cret%'"), "1");
+      Open("SELECT v FROM t WHERE v IS NOT NULL");
+      EXPECT_EQ(ReadRows(data), "sëcret");
+    }
+  }
 }
 
 }  // namespace
