@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "foundation/time/tick_count.h"
 #include "runtime/event.h"
@@ -45,9 +46,10 @@ void TVxWSConnectionIntervalThread::Wake() {
 void TVxWSConnectionIntervalThread::Stop() {
   {
     const std::lock_guard lock(mutex_);
-    stopped_ = true;
+    if (std::exchange(stopped_, true)) return;
   }
   woken_.notify_all();
+  stop_.Cancel();
 }
 
 bool TVxWSConnectionIntervalThread::Stopped() const {
@@ -104,10 +106,11 @@ void TVxWSConnectionIntervalThread::Run() {
 
     --attempts_left;
     try {
-      if (client_.State() != TVxWebSocketState::sOpen) client_.Connect();
+      if (client_.State() != TVxWebSocketState::sOpen) client_.Connect(&stop_);
       wait_ = kInfinite;
       counting = false;
     } catch (const std::exception& error) {
+      if (Stopped()) break;
       if (client_.State() == TVxWebSocketState::sOpen) {
         wait_ = kInfinite;
         counting = false;

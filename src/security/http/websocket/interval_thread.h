@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "foundation/async/cancellation_token.h"
 #include "runtime/thread.h"
 
 namespace tazmir {
@@ -16,8 +17,8 @@ class TVxWebSocketClient;
 // connection when no pong has come for HeartBeatOptions.Timeout seconds. After a loss it connects
 // again, as WatchDogOptions say, and gives up with OnConnectFail when the attempts are used up.
 //
-// The options are read on every pass. Stop ends every wait at once, and the thread ends soon
-// after; the destructor stops it and waits. Thread-safe.
+// The options are read on every pass. Stop ends every wait at once, a reconnection in progress
+// too, and the thread ends soon after; the destructor stops it and waits. Thread-safe.
 class TVxWSConnectionIntervalThread {
  public:
   explicit TVxWSConnectionIntervalThread(TVxWebSocketClient& client);
@@ -46,6 +47,7 @@ class TVxWSConnectionIntervalThread {
   bool wake_ = false;
   bool stopped_ = false;
   std::atomic<bool> finished_ = false;
+  TVxCancellationToken stop_;  // Breaks off a reconnection.
   int ticks_ = 0;
   std::chrono::milliseconds wait_;
   TThread thread_;  // Last: it starts once the rest is made.

@@ -152,11 +152,16 @@ TVxWebSocketClientOptions TVxWebSocketClient::Options() const {
 }
 
 void TVxWebSocketClient::SetOptions(const TVxWebSocketClientOptions& options) {
-  const std::lock_guard lock(state_mutex_);
-  if (!options_.SameConnection(options) && !IsInactive(state_)) {
-    throw WebSocketException("Changing an option is not allowed when the client is open");
+  std::shared_ptr<TVxSecureConnection> connection;
+  {
+    const std::lock_guard lock(state_mutex_);
+    if (!options_.SameConnection(options) && !IsInactive(state_)) {
+      throw WebSocketException("Changing an option is not allowed when the client is open");
+    }
+    if (options.ReadWriteTimeout != options_.ReadWriteTimeout) connection = connection_;
+    options_ = options;
   }
-  options_ = options;
+  if (connection) connection->SetTimeout(options.ReadWriteTimeout);
 }
 
 TVxWebProxy TVxWebSocketClient::Proxy() const {

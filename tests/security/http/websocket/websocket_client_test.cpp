@@ -117,6 +117,8 @@ std::string Uri(bool secure, uint16_t port) {
 
 std::string Text(const TBytes& bytes) { return std::string(AsText(bytes)); }
 
+bool IsInactive(TVxWebSocketState state) { return state == sClosed || state == sAborted; }
+
 class WebSocketEcho : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
@@ -402,6 +404,18 @@ TEST_F(WebSocketClient, HandlersGetEachFrameAsItComes) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1 a 0", "ping", "1 b 1", "pong", "2 \x0F\xA0 1"}));
 }
 
+TEST_F(WebSocketClient, AHandlerMayCloseWithoutWaitingForTheAnswer) {
+  client_.OnMessage = [](TVxWebSocketClient& client, const TBytes&, TVxWebSocketMessageType, bool) {
+    client.Close();
+  };
+  const auto server = Server::Raw(port_, "810178", true);
+  const TInstant start = SteadyNow();
+  client_.Connect();
+  EXPECT_EQ(server->Frames(), std::vector<std::string>{"8 03e8"});
+  EXPECT_TRUE(Eventually([&] { return IsInactive(client_.State()); }));
+  EXPECT_LT(SteadyNow() - start, seconds(3));
+}
+
 TEST_F(WebSocketClient, AServerKilledInMidFrameIsReconnectedWithAFreshBuffer) {
   TVxWatchDogOptions watch_dog;
   watch_dog.Enabled = true;  // With Attempts 0: no limit.
@@ -467,6 +481,37 @@ TEST_F(WebSocketClient, AbortStopsTheWatchdogBetweenAttempts) {
   EXPECT_ANY_THROW(client_.Connect());
   std::this_thread::sleep_for(milliseconds(1500));
   EXPECT_EQ(reports_.Errors().size(), 1u);
+}
+
+TEST_F(WebSocketClient, DestructionBreaksOffAReconnection) {
+  TVxWatchDogOptions watch_dog;
+  watch_dog.Enabled = true;
+  watch_dog.Interval = 0;
+  TVxWebSocketClientOptions options;
+  options.ReadWriteTimeout = 60;
+  auto client = std::make_unique<TVxWebSocketClient>(Uri(false, port_));
+  client->SetOptions(options);
+  client->SetWatchDogOptions(watch_dog);
+  {
+    const auto server = Server::Raw(port_, "");
+    client->Connect();
+  }
+  // This one takes the connection and never answers.
+  test::Process silent({test::kSystemPython, "-c",
+                        Format(R"(
+import socket, time
+listener = socket.create_server(("127.0.0.1", %d))
+print("ready", flush=True)
+connection = listener.accept()
+print("accepted", flush=True)
+time.sleep(120)
+)",
+                               port_)});
+  ASSERT_EQ(silent.ReadLine(), "ready");
+  ASSERT_EQ(silent.ReadLine(), "accepted");
+  const TInstant start = SteadyNow();
+  client.reset();
+  EXPECT_LT(SteadyNow() - start, seconds(5));
 }
 
 TEST_F(WebSocketClient, TheHeartbeatDropsAConnectionWhosePongsStop) {
