@@ -1,6 +1,7 @@
 #include "security/transport/proxy/http_connect.h"
 
 #include "runtime/format.h"
+#include "runtime/secure_bytes.h"
 #include "runtime/text.h"
 #include "security/base/base64.h"
 #include "security/transport/socket_exception.h"
@@ -13,22 +14,36 @@ using namespace std::string_view_literals;
 constexpr std::string_view kHeaderEnd = "\r\n\r\n";
 constexpr size_t kMaxHeaderSize = 1020;
 
-std::string ConnectRequest(const TEndpoint& target, const TProxyOptions& proxy,
-                           std::string_view user_agent) {
+// The request holds the credentials, so it lives in memory that is wiped.
+TSecureBytes ConnectRequest(const TEndpoint& target, const TProxyOptions& proxy,
+                            std::string_view user_agent) {
   CheckProxyEndpoint(target);
   CheckProxyArgument(user_agent.find_first_of("\r\n\0"sv) == std::string_view::npos);
 
   const bool bracket = target.Host.find(':') != std::string::npos && !target.Host.starts_with('[');
   const bool log_in = !proxy.Username.empty();
-  std::string request =
+  std::string head =
       Format("CONNECT %s:%d HTTP/%s", bracket ? '[' + target.Host + ']' : target.Host, target.Port,
              log_in ? "1.1" : "1.0");
-  if (!Trim(user_agent).empty()) request += Format("\r\nUser-Agent: %s", user_agent);
+  if (!Trim(user_agent).empty()) head += Format("\r\nUser-Agent: %s", user_agent);
+
+  TSecureBytes request;
+  Append(request, AsBytes(head));
   if (log_in) {
-    request += "\r\nProxy-Authorization: Basic ";
-    request += TBase64::EncodeBytes(AsBytes(proxy.Username + ':' + proxy.Password));
+    TSecureBytes credentials;
+    credentials.reserve(proxy.Username.size() + 1 + proxy.Password.size());
+    Append(credentials, AsBytes(proxy.Username));
+    credentials.push_back(':');
+    Append(credentials, AsBytes(proxy.Password));
+
+    Append(request, AsBytes("\r\nProxy-Authorization: Basic "sv));
+    const size_t encoded_at = request.size();
+    const size_t encoded_size = TBase64::EncodedSize(credentials.size());
+    request.resize(encoded_at + encoded_size);
+    TBase64::EncodeBlock(credentials,
+                         {reinterpret_cast<char*>(request.data() + encoded_at), encoded_size});
   }
-  request += kHeaderEnd;
+  Append(request, AsBytes(kHeaderEnd));
   return request;
 }
 
@@ -66,7 +81,7 @@ void CheckHttpResponse(std::string_view header) {
 
 void HttpConnect(TProxyChannel& channel, const TEndpoint& target, const TProxyOptions& proxy,
                  std::string_view user_agent) {
-  channel.WriteAll(AsBytes(ConnectRequest(target, proxy, user_agent)));
+  channel.WriteAll(ConnectRequest(target, proxy, user_agent));
   CheckHttpResponse(ReadHttpResponseHeader(channel));
 }
 
