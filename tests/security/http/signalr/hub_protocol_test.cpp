@@ -69,8 +69,10 @@ TEST_F(HubProtocol, PeerReadsWhatWeWrite) {
   protocol_.WriteMessage(TVxCompletionMessage::WithResult("3", 4), output);
   protocol_.WriteMessage(TVxCompletionMessage::WithError("4", "no"), output);
   protocol_.WriteMessage(TVxCloseMessage("bye"), output);
+  const int64_t written = output.Size();
   EXPECT_RAISES(protocol_.WriteMessage(TVxHandshakeResponseMessage(0), output),
                 InvalidOperationException, "Unsupported message type: TVxHandshakeResponseMessage");
+  EXPECT_EQ(output.Size(), written);
 
   // The records byte for byte, as the protocol lays them out.
   EXPECT_EQ(std::string(AsText(output.Bytes())),
@@ -106,6 +108,12 @@ TEST_F(HubProtocol, WeReadWhatPeerWrites) {
   while (const auto message = Next()) protocol_.WriteMessage(*message, again);
   EXPECT_EQ(ReplaceAll(AsText(again.Bytes()), "u001E", "u001e"), records);
   EXPECT_EQ(input_.GetLength(), 8u);
+}
+
+TEST_F(HubProtocol, WaitsForTheWholeRecord) {
+  Receive(R"({"type":6})");
+  EXPECT_EQ(Next(), nullptr);
+  EXPECT_EQ(input_.GetLength(), 10u);
 }
 
 TEST_F(HubProtocol, PassesOverWhatItDoesNotKnow) {
