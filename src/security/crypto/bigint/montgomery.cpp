@@ -38,10 +38,12 @@ struct KernelFor {
   static constexpr Kernel kKernel = {Multiply, Square, Reduce};
 };
 
-// Straight code pays for the orders of the 256-bit curves and the primes of RSA-2048.
+// Straight code pays for the orders of the 256-bit curves, and for the primes and the modulus of
+// RSA-2048.
 const Kernel& SelectKernel(size_t size) {
   if (size == 4) return KernelFor<FixedSize<4>>::kKernel;
   if (size == 16) return KernelFor<FixedSize<16>>::kKernel;
+  if (size == 32) return KernelFor<FixedSize<32>>::kKernel;
   return KernelFor<size_t>::kKernel;
 }
 

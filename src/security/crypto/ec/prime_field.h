@@ -55,7 +55,13 @@ class TPrimeField {
     return product;
   }
 
-  [[nodiscard]] Element Square(const Element& a) const { return Multiply(a, a); }
+  [[nodiscard, gnu::flatten]] Element Square(const Element& a) const {
+    std::array<Limb, 2 * N> wide;
+    SquareLimbs(wide.data(), a.data(), FixedSize<N>());
+    Element square;
+    Modular().Reduce(square.data(), wide.data());
+    return square;
+  }
   [[nodiscard]] Element Twice(const Element& a) const { return Add(a, a); }
   [[nodiscard]] Element Thrice(const Element& a) const { return Add(Twice(a), a); }
 
