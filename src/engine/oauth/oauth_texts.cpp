@@ -81,7 +81,9 @@ TQueryItems ParseTokenResponse(std::string_view text) {
   const std::string_view trimmed = Trim(text);
   if (trimmed.starts_with('{')) return ParseJSONObject(trimmed);
   TQueryItems items;
-  for (auto& [name, value] : SplitQuery(trimmed)) items.emplace_back(name, UrlDecode(value));
+  for (auto& [name, value] : SplitQuery(trimmed)) {
+    items.emplace_back(UrlDecode(name), UrlDecode(value));
+  }
   return items;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/oauth/redirect_request.h"
 
-#include <algorithm>
-
 namespace tazmir {
 namespace {
 
@@ -10,17 +8,12 @@ constexpr std::string_view kHeadEnd = "\r\n\r\n";
 
 }  // namespace
 
-bool IsGetRequestLine(ByteView data) {
-  return data.size() >= kGet.size() && std::ranges::equal(data.first(kGet.size()), AsBytes(kGet));
-}
+bool IsGetRequestLine(ByteView data) { return AsText(data).starts_with(kGet); }
 
-size_t FindHeaderEnd(ByteView data) {
-  const auto found = std::ranges::search(data, AsBytes(kHeadEnd));
-  return found.empty() ? std::string_view::npos : static_cast<size_t>(found.begin() - data.begin());
-}
+size_t FindHeaderEnd(ByteView data) { return AsText(data).find(kHeadEnd); }
 
 std::string ParseRequestTarget(std::string_view request) {
-  const std::string_view line = request.substr(0, request.find("\r\n"));
+  const std::string_view line = request.substr(0, request.find_first_of("\r\n"));
   const size_t target_start = line.find(' ');
   if (target_start == line.npos) return {};
   std::string_view target = line.substr(target_start + 1);

@@ -54,7 +54,7 @@ TEST(OAuthTexts, TokenResponseKeepsEveryCharacterOfAToken) {
   EXPECT_EQ(FindItem(items, "expires_in"), "");  // Not a string.
   EXPECT_EQ(FindItem(items, "error"), "");       // Not at the top.
 
-  const TQueryItems form = ParseTokenResponse("refresh_token=a%2Bb+c&error=");
+  const TQueryItems form = ParseTokenResponse("refresh%5Ftoken=a%2Bb+c&error=");
   EXPECT_EQ(FindItem(form, "refresh_token"), "a+b c");
   EXPECT_EQ(ParseTokenResponse("").size(), 1u);
   EXPECT_ANY_THROW((void)ParseTokenResponse("{\"refresh_token\": \"unterminated}"));

@@ -66,6 +66,7 @@ TEST(RedirectRequest, QueryComesFromTheTargetOfTheRequestLineAlone) {
            {"GET /favicon.ico HTTP/1.1\r\nReferer: http://localhost/?code=1\r\n\r\n", ""},
            {"GET /#x?code=1 HTTP/1.1\r\n\r\n", ""},
            {"GET /?code=1\r\n\r\n", "code=1"},
+           {"GET /?code=1\nHost: x\n\n", "code=1"},
            {"GET\r\n\r\n", ""}}) {
     EXPECT_EQ(ParseRequestTarget(request), query) << request;
   }
