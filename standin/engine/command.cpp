@@ -119,6 +119,7 @@ std::shared_ptr<TReader> TCommand::ExecuteCommandReader2(TAdoNetCommandBehavior 
 void TCommand::Compile() {
   const bool is_table = type_ == TAdoNetCommandType::TableDirect;
   query_fields_.reset();
+  statement_.reset();  // So that the cache can give it back when the text is the same.
   statement_ = std::make_shared<TStatement>(
       connection_->Database(), is_table ? "SELECT * FROM " + QuoteTable(text_) : text_);
 }

@@ -39,6 +39,10 @@ void SetOutput(sqlite3_context* context, int, sqlite3_value** arguments) try {
 
 void TDatabase::TCloser::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
 
+void TDatabase::TFinalizer::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
 TDatabase::TDatabase(const std::string& path) {
   constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   sqlite3* opened = nullptr;
@@ -58,6 +62,8 @@ void TDatabase::Close() {
   if (std::exchange(closed_, true)) return;
   sqlite3_stmt* statement = nullptr;
   while ((statement = sqlite3_next_stmt(handle_.get(), statement))) sqlite3_reset(statement);
+  statements_.Forget();
+  refresh_.reset();
   if (IsOpenTransaction(last_transaction_)) Execute("ROLLBACK");
 }
 
@@ -70,9 +76,23 @@ void TDatabase::Ping() {
 
 void TDatabase::Interrupt() { sqlite3_interrupt(handle_.get()); }
 
+// Any statement that reads a table checks, when it runs, that its tables have not changed, and is
+// compiled again when they have. That one compiled again is how the stand-in learns of the change.
 void TDatabase::RefreshSchema() {
   const auto lock = Lock();
-  Execute("SELECT 1 FROM sqlite_schema LIMIT 1");
+  if (!refresh_) {
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v2(handle_.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", -1, &statement,
+                             nullptr));
+    refresh_.reset(statement);
+  }
+  const auto compiled = [&] {
+    return sqlite3_stmt_status(refresh_.get(), SQLITE_STMTSTATUS_REPREPARE, /*reset=*/0);
+  };
+  const int before = compiled();
+  sqlite3_step(refresh_.get());
+  Check(sqlite3_reset(refresh_.get()));
+  if (compiled() != before) statements_.Forget();
 }
 
 int64_t TDatabase::Begin() {
@@ -87,9 +107,12 @@ void TDatabase::Commit(int64_t transaction) {
   Execute("COMMIT");
 }
 
+// A rollback may take the tables back to what they were, and SQLite would not see that as a change.
 void TDatabase::Rollback(int64_t transaction) {
   const std::lock_guard lock(mutex_);
-  if (IsOpenTransaction(transaction)) Execute("ROLLBACK");
+  if (!IsOpenTransaction(transaction)) return;
+  statements_.Forget();
+  Execute("ROLLBACK");
 }
 
 TDatabase::TOutputs TDatabase::TakeOutputs() {

@@ -6,9 +6,11 @@
 #include <mutex>
 #include <string>
 
+#include "standin/engine/statement_cache.h"
 #include "standin/engine/value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 struct sqlite3_value;
 
 namespace tazmir::standin {
@@ -32,7 +34,8 @@ class TDatabase {
   void Ping();
   void Interrupt();
 
-  // Makes SQLite see what other connections have done to the tables.
+  // Makes SQLite see what other connections have done to the tables, and forgets the statements
+  // that were compiled for the tables as they were.
   void RefreshSchema();
 
   // A transaction is known by the number that Begin gives. Rolling back one that has ended does
@@ -50,6 +53,9 @@ class TDatabase {
   struct TCloser {
     void operator()(sqlite3* handle) const;
   };
+  struct TFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+  };
 
   // Held around every call of SQLite. Raises when the database is closed.
   [[nodiscard]] std::unique_lock<std::mutex> Lock();
@@ -60,6 +66,8 @@ class TDatabase {
   TOutputs outputs_;
   std::unique_ptr<sqlite3, TCloser> handle_;  // It outlives Close, as the statements do.
   std::mutex mutex_;
+  TStatementCache statements_;                         // Empty once closed.
+  std::unique_ptr<sqlite3_stmt, TFinalizer> refresh_;  // Made by the first RefreshSchema.
   bool closed_ = false;
   int64_t last_transaction_ = 0;
 };

@@ -11,19 +11,23 @@
 namespace tazmir::standin {
 
 TStatement::TStatement(std::shared_ptr<TDatabase> database, std::string_view sql)
-    : database_(std::move(database)) {
-  const std::string text = RewriteMarkers(sql);
+    : database_(std::move(database)), text_(RewriteMarkers(sql)) {
   const auto lock = database_->Lock();
-  const char* rest = nullptr;
-  database_->Check(sqlite3_prepare_v2(database_->handle_.get(), text.c_str(), -1, &handle_, &rest));
+  generation_ = database_->statements_.Generation();
+  handle_ = database_->statements_.Take(text_);
   ScopeExit undo([&] { sqlite3_finalize(handle_); });
-  if (!handle_ || !SkipFiller({rest, text.data() + text.size()}).empty()) {
-    throw Exception("The command text must be exactly one statement");
+  if (!handle_) {
+    const char* rest = nullptr;
+    database_->Check(
+        sqlite3_prepare_v2(database_->handle_.get(), text_.c_str(), -1, &handle_, &rest));
+    if (!handle_ || !SkipFiller({rest, text_.data() + text_.size()}).empty()) {
+      throw Exception("The command text must be exactly one statement");
+    }
   }
 
   const bool writes = !sqlite3_stmt_readonly(handle_);
   is_query_ = !writes && sqlite3_column_count(handle_) > 0;
-  changes_rows_ = writes && MayChangeRows(text);
+  changes_rows_ = writes && MayChangeRows(text_);
   for (int marker = 1; marker <= sqlite3_bind_parameter_count(handle_); ++marker) {
     const char* name = sqlite3_bind_parameter_name(handle_, marker);
     markers_.push_back(name && *name != '?' ? ParameterKey(name + 1) : "");
@@ -33,7 +37,11 @@ TStatement::TStatement(std::shared_ptr<TDatabase> database, std::string_view sql
 
 TStatement::~TStatement() {
   const std::lock_guard lock(database_->mutex_);
-  sqlite3_finalize(handle_);
+  if (database_->closed_) {
+    sqlite3_finalize(handle_);
+  } else {
+    database_->statements_.Keep(std::move(text_), handle_, generation_);
+  }
 }
 
 void TStatement::Bind(size_t marker, const TValue& value) {

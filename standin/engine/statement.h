@@ -14,6 +14,8 @@ struct sqlite3_stmt;
 namespace tazmir::standin {
 
 // One compiled statement. It is for one thread at a time, but its database may be closed by any.
+// It comes from its database's cache of statements when one of the same text waits there, and goes
+// back to it at the end.
 class TStatement {
  public:
   // Raises unless `sql` is exactly one statement.
@@ -47,7 +49,9 @@ class TStatement {
   void DescribeOrigin(int column, TField& field) const;
 
   std::shared_ptr<TDatabase> database_;
+  std::string text_;  // As SQLite reads it.
   sqlite3_stmt* handle_ = nullptr;
+  uint64_t generation_ = 0;  // Of the cache, when the statement was compiled or taken from it.
   std::vector<std::string> markers_;
   bool is_query_ = false;
   bool changes_rows_ = false;

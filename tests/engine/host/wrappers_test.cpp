@@ -295,6 +295,34 @@ TEST_P(Wrappers, TheSchemaTableDescribesAQueryThatHasNotRun) {
   }
 }
 
+// A text that was compiled before is compiled again when the tables change, whoever changed them.
+TEST_P(Wrappers, ATextRunAgainSeesTheTablesAsTheyAreNow) {
+  Execute("CREATE TABLE t (a INT)");
+  const auto columns = [&] {
+    const IAdoNetCommand command = Command("SELECT * FROM t");
+    const int32_t described = command->ExecuteCommandReader2(SchemaOnly)->GetDataReaderFieldCount();
+    EXPECT_EQ(command->ExecuteCommandReader()->GetDataReaderFieldCount(), described);
+    return described;
+  };
+  EXPECT_EQ(columns(), 1);
+  IAdoNetTransaction transaction = connection_->BeginTransaction();
+  Execute("ALTER TABLE t ADD COLUMN b INT");
+  EXPECT_EQ(columns(), 2);
+  transaction->RollbackTransaction();
+  EXPECT_EQ(columns(), 1);
+  RunOnFile("ALTER TABLE t ADD COLUMN c INT DEFAULT 7");
+  EXPECT_EQ(columns(), 2);
+
+  const std::string insert = "INSERT INTO t VALUES (1, 2)";
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Execute(insert), 1);
+  RunOnFile("DROP TABLE t; CREATE TABLE t (b, a)");
+  EXPECT_EQ(Execute(insert), 1);
+  EXPECT_EQ(Query("SELECT a, b FROM t"), Lines{"2|1"});
+  RunOnFile("DROP TABLE t");
+  EXPECT_RAISES(Execute(insert), EAdoNetError, "no such table: t");
+  EXPECT_RAISES(Query("SELECT a, b FROM t"), EAdoNetError, "no such table: t");
+}
+
 TEST_P(Wrappers, CollectionsListTablesColumnsAndKeys) {
   RunOnFile(
       "CREATE TABLE a_b (x INT, y VARCHAR(9) NOT NULL DEFAULT 'q', z NUMERIC(7,2) UNIQUE, "
