@@ -462,6 +462,8 @@ void TVxWebSocketClient::Handshake(TVxCancellationToken* token, uint64_t generat
   if (connection->GetConnected() && connection->WaitForData(milliseconds(0))) {
     HandleReceive(generation);
   }
+  // The server may have gone before the handler was there to hear of it.
+  if (!connection->CheckIsValid()) HandleTransportClosed(generation);
 }
 
 void TVxWebSocketClient::StartWorker() {
@@ -828,7 +830,8 @@ void TVxWebSocketClient::DeliverControlMessages() {
 void TVxWebSocketClient::HandleTransportClosed(uint64_t generation) {
   {
     const std::lock_guard lock(state_mutex_);
-    if (generation != generation_) return;
+    if (generation != generation_ || generation == closed_generation_) return;
+    closed_generation_ = generation;
     if (state_ == sCloseReceived || state_ == sClosed) {
       state_ = sClosed;
     } else {

@@ -226,7 +226,8 @@ class TVxWebSocketClient {
   TVxWatchDogOptions watch_dog_;
   TVxEventCallMode call_mode_ = TVxEventCallMode::ecAsynchronous;
   std::shared_ptr<TVxSecureConnection> connection_;
-  uint64_t generation_ = 0;  // Counts connections; a late notice from an old one is dropped.
+  uint64_t generation_ = 0;         // Counts connections; a late notice from an old one is dropped.
+  uint64_t closed_generation_ = 0;  // The last connection whose end has been handled.
   std::string key_;
   std::string expected_accept_;
   std::string sub_protocol_;

@@ -1,5 +1,6 @@
 # A WebSocket server on loopback for the client's tests: it echoes every message, and answers
 # "close N" by closing with status N. After a close it prints the status that the client sent back.
+# On a path that ends in /greet it first sends "welcome".
 # Arguments: port [certificate key].
 import asyncio
 import ssl
@@ -9,6 +10,8 @@ import websockets
 
 
 async def handler(ws, path=None):
+    if ws.path.endswith("/greet"):
+        await ws.send("welcome")
     async for message in ws:
         if isinstance(message, str) and message.startswith("close "):
             await ws.close(int(message[6:]), "done")

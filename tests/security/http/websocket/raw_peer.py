@@ -1,12 +1,13 @@
 # A hand-made WebSocket server on loopback, for what a well-behaved one never does. It answers one
 # handshake with `head` ("{accept}" stands for the right value) followed by the bytes of `frames` in
 # hex, in one write. With "stay" it then prints each frame that the client sends, as
-# "opcode payload-in-hex", and echoes a close frame, until the client closes; otherwise it closes at
-# once.
-# Arguments: port head frames [stay].
+# "opcode payload-in-hex", and echoes a close frame, until the client closes; with "leave" it closes
+# at once. With a certificate and its key it speaks TLS.
+# Arguments: port head frames [stay|leave [certificate key]].
 import base64
 import hashlib
 import socket
+import ssl
 import sys
 
 GUID = b"258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
@@ -43,6 +44,10 @@ def print_frames(conn):
 listener = socket.create_server(("127.0.0.1", int(sys.argv[1])))
 print("ready", flush=True)
 conn, _ = listener.accept()
+if len(sys.argv) > 6:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[5], sys.argv[6])
+    conn = context.wrap_socket(conn, server_side=True)
 request = b""
 while b"\r\n\r\n" not in request:
     request += conn.recv(4096)
@@ -51,6 +56,6 @@ key = next(line.split(b":", 1)[1].strip() for line in request.split(b"\r\n")
 accept = base64.b64encode(hashlib.sha1(key + GUID).digest()).decode()
 head = sys.argv[2].replace("{accept}", accept).replace("\\r\\n", "\r\n")
 conn.sendall(head.encode() + bytes.fromhex(sys.argv[3]))
-if len(sys.argv) > 4:
+if len(sys.argv) > 4 and sys.argv[4] == "stay":
     print_frames(conn)
 conn.close()

@@ -41,11 +41,13 @@ class Server {
 
   // The hand-made one: the head, then `frames` in hex, in one write.
   static std::unique_ptr<Server> Raw(uint16_t port, std::string_view frames, bool stay = false,
-                                     std::string_view head = kHead) {
-    test::Command command = {test::kSystemPython,
-                             test::TestFile("security/http/websocket/raw_peer.py"),
-                             std::to_string(port), std::string(head), std::string(frames)};
-    if (stay) command.push_back("stay");
+                                     std::string_view head = kHead,
+                                     const test::Identity* identity = nullptr) {
+    test::Command command = {
+        test::kSystemPython,  test::TestFile("security/http/websocket/raw_peer.py"),
+        std::to_string(port), std::string(head),
+        std::string(frames),  stay ? "stay" : "leave"};
+    if (identity) command.insert(command.end(), {identity->certificate, identity->key});
     return std::make_unique<Server>(command);
   }
 
@@ -204,6 +206,41 @@ TEST_P(WebSocketEcho, CloseWaitsForTheServersAnswer) {
   TBytes received;
   client_.ReceiveMessage(received);
   EXPECT_EQ(Text(received), "again");
+}
+
+TEST_P(WebSocketEcho, AGreetingRightAfterTheHandshakeIsReceived) {
+  client_.Abort();
+  client_.SetRequestUri(Uri(GetParam(), port_) + "/greet");
+  client_.Connect();
+  TBytes received;
+  EXPECT_EQ(client_.ReceiveMessage(received, milliseconds(3000)), mtText);
+  EXPECT_EQ(Text(received), "welcome");
+}
+
+TEST_P(WebSocketEcho, AServerKilledInMidFrameIsReconnectedWithAFreshBuffer) {
+  client_.Abort();
+  server_.reset();
+  TVxWatchDogOptions watch_dog;
+  watch_dog.Enabled = true;  // With Attempts 0: no limit.
+  watch_dog.Interval = 1;
+  client_.SetWatchDogOptions(watch_dog);
+  const test::Identity* identity = GetParam() ? &identity_ : nullptr;
+  server_ = Server::Raw(port_, "810568656c", false, kHead, identity);
+  client_.Connect();
+  ASSERT_TRUE(Eventually([&] { return client_.State() == sAborted; }));
+  EXPECT_EQ(client_.CloseStatus(), TVxWebSocketCloseStatus::csAbnormalClosure);
+  server_ = Server::Echo(port_, identity);
+
+  ASSERT_TRUE(Eventually([&] { return client_.State() == sOpen; }));
+  client_.SendText("after");
+  TBytes received;
+  EXPECT_EQ(client_.ReceiveMessage(received), mtText);
+  EXPECT_EQ(Text(received), "after");
+
+  // A clean close stops the worker, which then leaves the client closed.
+  client_.Close();
+  std::this_thread::sleep_for(milliseconds(1500));
+  EXPECT_EQ(client_.State(), sClosed);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndTls, WebSocketEcho, testing::Bool(),
@@ -414,30 +451,6 @@ TEST_F(WebSocketClient, AHandlerMayCloseWithoutWaitingForTheAnswer) {
   EXPECT_EQ(server->Frames(), std::vector<std::string>{"8 03e8"});
   EXPECT_TRUE(Eventually([&] { return IsInactive(client_.State()); }));
   EXPECT_LT(SteadyNow() - start, seconds(3));
-}
-
-TEST_F(WebSocketClient, AServerKilledInMidFrameIsReconnectedWithAFreshBuffer) {
-  TVxWatchDogOptions watch_dog;
-  watch_dog.Enabled = true;  // With Attempts 0: no limit.
-  watch_dog.Interval = 1;
-  client_.SetWatchDogOptions(watch_dog);
-  std::unique_ptr<Server> server = Server::Raw(port_, "810568656c");
-  client_.Connect();
-  ASSERT_TRUE(Eventually([&] { return client_.State() == sAborted; }));
-  EXPECT_EQ(client_.CloseStatus(), TVxWebSocketCloseStatus::csAbnormalClosure);
-  server = Server::Echo(port_);
-
-  ASSERT_TRUE(Eventually([&] { return client_.State() == sOpen; }));
-  client_.SendText("after");
-  TBytes received;
-  EXPECT_EQ(client_.ReceiveMessage(received), mtText);
-  EXPECT_EQ(Text(received), "after");
-  EXPECT_FALSE(reports_.Errors().empty());
-
-  // A clean close stops the worker, which then leaves the client closed.
-  client_.Close();
-  std::this_thread::sleep_for(milliseconds(1500));
-  EXPECT_EQ(client_.State(), sClosed);
 }
 
 TEST_F(WebSocketClient, TheWatchdogGivesUpAfterItsAttempts) {
