@@ -198,14 +198,16 @@ class SignInTest(DatabaseTest):
         self.assertEqual(path, "/common/oauth2/v2.0/authorize")
         asked = dict(urllib.parse.parse_qsl(query, strict_parsing=True))
         self.assertEqual(len(asked.pop("state")), 22)
+        # The first port, unless the system lent it to a connection meanwhile.
+        redirect_uri = asked.pop("redirect_uri")
+        self.assertIn(redirect_uri, [f"http://localhost:{port}" for port in PORTS])
         self.assertEqual(asked, {
             "response_type": "code", "prompt": "consent", "client_id": provider.CLIENT_ID,
-            "scope": "offline_access https://org.example/user_impersonation",
-            "redirect_uri": "http://localhost:56150"})
+            "scope": "offline_access https://org.example/user_impersonation"})
         self.assertEqual(exchange["path"], "/common/oauth2/v2.0/token")
         self.assertEqual(dict(urllib.parse.parse_qsl(exchange["body"], strict_parsing=True)), {
             "grant_type": "authorization_code", "client_id": provider.CLIENT_ID,
-            "client_secret": provider.CLIENT_SECRET, "redirect_uri": "http://localhost:56150",
+            "client_secret": provider.CLIENT_SECRET, "redirect_uri": redirect_uri,
             "code": provider.CODE})
         headers = exchange["headers"]
         self.assertEqual(headers["User-Agent"], "Tazmir Nerrivox for Dynamics 365")
@@ -292,7 +294,9 @@ class SignInTest(DatabaseTest):
         self.start_provider()
         taken = occupy(PORTS[0])
         self.assertEqual(db.signin(Server="org.example"), {"Refresh Token": provider.REFRESH_TOKEN})
-        self.assertIn("redirect_uri=http%3A%2F%2Flocalhost%3A57448", self.requests()[0]["path"])
+        query = urllib.parse.urlsplit(self.requests()[0]["path"]).query
+        redirect_uri = urllib.parse.parse_qs(query)["redirect_uri"][0]
+        self.assertIn(redirect_uri, [f"http://localhost:{port}" for port in PORTS[1:]])
         self.visits()
 
         taken += occupy(*PORTS[1:])
