@@ -63,8 +63,10 @@ TEST(ConstantTime, NoBranchOrAddressDependsOnASecret) {
   const Bytes32 key = Secret(Bytes32{1, 2, 3});
   EXPECT_FALSE(Leaks([&] { return X25519ScalarMult(key, kX25519BasePoint); }));
   EXPECT_FALSE(Leaks([&] { return TEd25519Signer(key).Sign(AsBytes("message")); }));
-  for (const TBigInteger& modulus :
-       {DHPrime1024().ShiftRight(768).BitOr(1), DHPrime1024(), DHPrime2048()})
+  // Four, sixteen and 32 limbs have code of their own; eight take the loops of any size.
+  for (const TBigInteger& modulus : {DHPrime1024().ShiftRight(768).BitOr(1),
+                                     DHPrime1024().ShiftRight(512).BitOr(1), DHPrime1024(),
+                                     DHPrime2048()})
     ProbeExponentiation(modulus);
   using enum TVxECName;
   for (const TVxECName name : {secp256r1, secp384r1, secp521r1, sect163r1}) ProbeCurve(name);
