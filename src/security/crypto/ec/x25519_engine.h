@@ -6,6 +6,9 @@ namespace tazmir {
 
 enum class TVxCurveKind : uint8_t { kX25519, kEd25519 };
 
+// The variants of Ed25519. Only the pure one is built, and no operation takes this.
+enum class TVxX25519PreHashType { phPure, phHash, phCtx };
+
 // X25519 and Ed25519, on TVxECPointX25519 and T32BytesField.
 //
 // The kind decides only which public point belongs to a private key: MultiplyPoint is always X25519
