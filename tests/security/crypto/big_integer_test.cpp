@@ -186,6 +186,27 @@ TEST(Wnaf, GrowsByNoMoreThanOneDigit) {
   EXPECT_EQ(ComputeWNAF(0), Digits());
   EXPECT_EQ(ComputeWNAF(31), (Digits{15, 0, 0, 0, 1}));
   EXPECT_EQ(ComputeWNAF(255), (Digits{-1, 0, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(ComputeWNAF(255, 7), (Digits{-1, 0, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(ComputeWNAF(127, 7), (Digits{63, 0, 0, 0, 0, 0, 1}));
+  EXPECT_VX_ERROR(ComputeWNAF(1, 8), seInvalidInputArgs);
+}
+
+TEST(Wnaf, DigitsOfEveryWidthAddUpToTheScalar) {
+  for (const size_t width : {2, 5, 7}) {
+    for (int round = 0; round < 50; ++round) {
+      TBigInteger scalar;
+      scalar.GenRandomBits(1 + round * 11, DefaultRandom());
+      const std::vector<int8_t> digits = ComputeWNAF(scalar, width);
+      TBigInteger sum;
+      for (size_t i = digits.size(); i-- > 0;) {
+        const int digit = digits[i];
+        EXPECT_TRUE(digit == 0 || (digit % 2 != 0 && std::abs(digit) < 1 << (width - 1)));
+        sum = sum.ShiftLeft(1).Add(digit);
+      }
+      ASSERT_EQ(sum, scalar) << width << " " << scalar.ToString();
+      EXPECT_LE(digits.size(), scalar.BitCount() + 1);
+    }
+  }
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ TEST(ConstantTime, NoBranchOrAddressDependsOnASecret) {
   EXPECT_FALSE(Leaks([&] { return X25519ScalarMult(key, kX25519BasePoint); }));
   EXPECT_FALSE(Leaks([&] { return TEd25519Signer(key).Sign(AsBytes("message")); }));
   // Four, sixteen and 32 limbs have code of their own; eight take the loops of any size.
-  for (const TBigInteger& modulus : {DHPrime1024().ShiftRight(768).BitOr(1),
-                                     DHPrime1024().ShiftRight(512).BitOr(1), DHPrime1024(),
-                                     DHPrime2048()})
+  for (const TBigInteger& modulus :
+       {DHPrime1024().ShiftRight(768).BitOr(1), DHPrime1024().ShiftRight(512).BitOr(1),
+        DHPrime1024(), DHPrime2048()})
     ProbeExponentiation(modulus);
   using enum TVxECName;
   for (const TVxECName name : {secp256r1, secp384r1, secp521r1, sect163r1}) ProbeCurve(name);

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "security/base/error.h"
@@ -9,6 +11,9 @@
 
 namespace tazmir {
 namespace {
+
+// Of the base's digits in verification: 32 multiples, and one digit in eight not zero.
+constexpr size_t kBaseWnafWidth = 7;
 
 template <size_t N>
 class TPrimeCurve final : public TCurveGroup {
@@ -40,10 +45,23 @@ class TPrimeCurve final : public TCurveGroup {
 
   TSecretPoint MultiplyBase(LimbView scalar) const override { return ToAffine(BaseTimes(scalar)); }
 
+  // Both products share one chain of doublings. The base's multiples are made once, so there are
+  // many of them, and its digits are few.
   TVxECPointBI Combine(const TBigInteger& u1, const TBigInteger& u2,
                        const TVxECPointBI& point) const override {
-    const Point first = BaseTimes(u1.Limbs());
-    return ToAffine(AddPoints(first, PublicMultiply(ToProjective(point), u2))).Reveal();
+    std::call_once(base_multiples_built_, [this] {
+      base_multiples_ = OddMultiples<WnafMultiples(kBaseWnafWidth)>(base_);
+    });
+    const auto point_multiples = OddMultiples<kWnafMultiples>(ToProjective(point));
+    const std::vector<int8_t> base_digits = ComputeWNAF(u1, kBaseWnafWidth);
+    const std::vector<int8_t> point_digits = ComputeWNAF(u2);
+    Point sum = Infinity();
+    for (size_t i = std::max(base_digits.size(), point_digits.size()); i-- > 0;) {
+      sum = DoublePoint(sum);
+      if (i < base_digits.size()) sum = AddDigit(sum, base_multiples_, base_digits[i]);
+      if (i < point_digits.size()) sum = AddDigit(sum, point_multiples, point_digits[i]);
+    }
+    return ToAffine(sum).Reveal();
   }
 
  private:
@@ -154,21 +172,20 @@ class TPrimeCurve final : public TCurveGroup {
     return tables;
   }
 
-  Point PublicMultiply(const Point& p, const TBigInteger& scalar) const {
-    std::array<Point, kWnafMultiples> odd_multiples = {p};
+  // P, 3P, 5P, ...
+  template <size_t kCount>
+  std::array<Point, kCount> OddMultiples(const Point& p) const {
+    std::array<Point, kCount> multiples = {p};
     const Point step = DoublePoint(p);
-    for (size_t i = 1; i < odd_multiples.size(); ++i)
-      odd_multiples[i] = AddPoints(odd_multiples[i - 1], step);
+    for (size_t i = 1; i < kCount; ++i) multiples[i] = AddPoints(multiples[i - 1], step);
+    return multiples;
+  }
 
-    const std::vector<int8_t> digits = ComputeWNAF(scalar);
-    Point sum = Infinity();
-    for (size_t i = digits.size(); i-- > 0;) {
-      sum = DoublePoint(sum);
-      if (digits[i] == 0) continue;
-      const Point& multiple = odd_multiples[std::abs(digits[i]) / 2];
-      sum = AddPoints(sum, digits[i] < 0 ? NegatePoint(multiple) : multiple);
-    }
-    return sum;
+  // Adds digit * P, for a digit of the non-adjacent form and the odd multiples of P.
+  Point AddDigit(const Point& sum, std::span<const Point> multiples, int8_t digit) const {
+    if (digit == 0) return sum;
+    const Point& multiple = multiples[std::abs(digit) / 2];
+    return AddPoints(sum, digit < 0 ? NegatePoint(multiple) : multiple);
   }
 
   TPrimeField<N> f_;
@@ -180,6 +197,8 @@ class TPrimeCurve final : public TCurveGroup {
   size_t order_limbs_;
   mutable std::once_flag base_tables_built_;
   mutable std::vector<WindowTable> base_tables_;  // Entry j of table i is j * 16^i * Base.
+  mutable std::once_flag base_multiples_built_;
+  mutable std::array<Point, WnafMultiples(kBaseWnafWidth)> base_multiples_;
 };
 
 }  // namespace
