@@ -26,18 +26,24 @@ TCommandType CommandTypeOf(TParsedSQLType type) {
   return type == qtSelect ? ctCursor : ctStatement;
 }
 
-void FillEngineParameter(const TAdoNetParamDesc& param, TAdoNetParameterApi& parameter,
-                         bool skip_untyped) {
-  parameter.SetParameterName(ToUtf16(param.GetName()));
-  parameter.SetParameterDirection(GetEngineDirection(param.GetParamType()));
+// Sets what the parameter's data type and value ask for, and gives the type it set, if any.
+std::optional<TDbType> FillEngineValue(const TAdoNetParamDesc& param,
+                                       TAdoNetParameterApi& parameter, bool skip_untyped,
+                                       std::optional<TDbType> db_type) {
   const bool is_typed = param.GetDataType() != dtUnknown;
+  const auto set_db_type = [&] {
+    const TDbType wanted = param.GetDbType();
+    if (db_type != wanted) parameter.SetParameterDbType(wanted);
+    db_type = wanted;
+  };
   if (param.GetNull()) {
-    if (is_typed) param.SetEngineDbType(parameter);
+    if (is_typed) set_db_type();
     param.ClearEngineValue(parameter);
   } else if (is_typed || !skip_untyped) {
-    param.SetEngineDbType(parameter);
+    set_db_type();
     param.WriteEngineValue(parameter);
   }
+  return db_type;
 }
 
 }  // namespace
@@ -86,6 +92,7 @@ std::string TAdoNetCommand::MakeSchemaOnlySQL(std::vector<const TParamDesc*>& ex
 
 void TAdoNetCommand::InitEngineCommand() {
   if (engine_command_) throw Exception("Internal error on init command");
+  engine_parameters_.reset();
   engine_command_ = GetAdoNetConnection().GetEngineConnection().CreateConnectionCommand();
   engine_command_->SetCommandTimeout(timeout_);
   engine_command_->SetCommandType(TAdoNetCommandType::Text);
@@ -95,7 +102,10 @@ void TAdoNetCommand::InitEngineCommand() {
 
 void TAdoNetCommand::SetCursorState(TCursorState state) {
   if (state <= csPrepared) reader_.reset();
-  if (state < csPrepared) engine_command_.reset();
+  if (state < csPrepared) {
+    engine_command_.reset();
+    engine_parameters_.reset();
+  }
   state_ = state;
 }
 
@@ -168,14 +178,49 @@ void TAdoNetCommand::SettleCommandType() {
 
 void TAdoNetCommand::CreateEngineParameters(bool skip_untyped,
                                             std::span<const TParamDesc* const> excluded) {
+  const bool is_whole = !skip_untyped && excluded.empty();
+  if (is_whole && RefillEngineParameters()) return;
+
+  engine_parameters_.reset();
   const IAdoNetParameterCollection parameters = EngineCommand().GetCommandParameters();
   parameters->ClearParameters();
+  std::vector<TEngineParameter> filled;
   for (const auto& param : Params()) {
     if (std::ranges::find(excluded, param.get()) != excluded.end()) continue;
-    const IAdoNetParameter parameter = engine_command_->CreateCommandParameter();
-    FillEngineParameter(CheckedCast<TAdoNetParamDesc>(*param), *parameter, skip_untyped);
-    parameters->AddParameter(*parameter);
+    const auto& desc = CheckedCast<TAdoNetParamDesc>(*param);
+    TEngineParameter& engine =
+        filled.emplace_back(TEngineParameter{.parameter = engine_command_->CreateCommandParameter(),
+                                             .name = desc.GetName(),
+                                             .direction = GetEngineDirection(desc.GetParamType())});
+    engine.parameter->SetParameterName(ToUtf16(engine.name));
+    engine.parameter->SetParameterDirection(engine.direction);
+    engine.db_type = FillEngineValue(desc, *engine.parameter, skip_untyped, std::nullopt);
+    parameters->AddParameter(*engine.parameter);
   }
+  if (is_whole) engine_parameters_ = std::move(filled);
+}
+
+// A null without a type leaves the engine's default type, which a kept parameter may have lost.
+bool TAdoNetCommand::RefillEngineParameters() {
+  if (!engine_parameters_ || engine_parameters_->size() != Params().Count()) return false;
+  for (size_t i = 0; i < Params().Count(); ++i) {
+    const TParamDesc& param = Params().Items(i);
+    const TEngineParameter& engine = (*engine_parameters_)[i];
+    const bool keeps_default = param.GetNull() && param.GetDataType() == dtUnknown;
+    if (param.GetName() != engine.name ||
+        GetEngineDirection(param.GetParamType()) != engine.direction ||
+        (keeps_default && engine.db_type)) {
+      return false;
+    }
+  }
+  ScopeExit forget([this] { engine_parameters_.reset(); });
+  for (size_t i = 0; i < Params().Count(); ++i) {
+    TEngineParameter& engine = (*engine_parameters_)[i];
+    engine.db_type = FillEngineValue(CheckedCast<TAdoNetParamDesc>(Params().Items(i)),
+                                     *engine.parameter, /*skip_untyped=*/false, engine.db_type);
+  }
+  forget.Dismiss();
+  return true;
 }
 
 void TAdoNetCommand::ReadOutputParameters() {

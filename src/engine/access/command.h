@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,7 +76,8 @@ class TAdoNetCommand : public TCRCommand {
   [[nodiscard]] std::string MakeSchemaOnlySQL(std::vector<const TParamDesc*>& excluded) const;
 
   // Fills the engine command's parameter list. With `skip_untyped`, a parameter without a data type
-  // gets no value instead of raising.
+  // gets no value instead of raising. When the parameters have the names, directions and types of
+  // the last fill, the engine's parameters are kept and only their values are set again.
   void CreateEngineParameters(bool skip_untyped = false,
                               std::span<const TParamDesc* const> excluded = {});
 
@@ -88,8 +90,19 @@ class TAdoNetCommand : public TCRCommand {
   void ExecuteReader(TAdoNetCommandBehavior behavior);
   void ReadOutputParameters();
   void SettleCommandType();
+  [[nodiscard]] bool RefillEngineParameters();
+
+  // A parameter in the engine command's list, with what was set on it besides its value.
+  struct TEngineParameter {
+    IAdoNetParameter parameter;
+    std::string name;
+    TAdoNetParameterDirection direction;
+    std::optional<TDbType> db_type;  // None while the engine's own default holds.
+  };
 
   IAdoNetCommand engine_command_;
+  // One for each of Params(), in their order, while the engine command's list holds just those.
+  std::optional<std::vector<TEngineParameter>> engine_parameters_;
   std::unique_ptr<TAdoNetDataReader> reader_;
   int32_t timeout_ = 60;
   TCursorState state_ = TCursorState::csInactive;

@@ -93,7 +93,9 @@ TEST_F(Command, FailureAtAnyStepOfARunReleasesEverything) {
   engine_.Fail("GetDataReaderFieldCount", "failed");
   EXPECT_THROW(command_.Execute(), EAdoNetError);
   EXPECT_EQ(command_.GetCursorState(), csPrepared);
-  EXPECT_EQ(SpareHandles(), 1);
+  EXPECT_EQ(SpareHandles(), 2);  // The engine's command, and its parameter for the next run.
+  command_.Unprepare();
+  EXPECT_EQ(SpareHandles(), 0);
 }
 
 TEST_F(Command, TimeoutReachesTheEngineWheneverItIsSet) {
@@ -160,13 +162,44 @@ TEST_F(Command, ParametersAreDeclaredSentAndReadBack) {
     Bind(Param(0), type, value);
     Bind(Param(1), type, Null);
     engine_.ClearCalls();
-    command_.CloseCursor();
+    command_.Unprepare();
     command_.Execute();
     EXPECT_EQ(engine_.Calls("SetParameterDbType").front(),
               Format("SetParameterDbType(%d)", static_cast<int>(declared)));
     EXPECT_EQ(Param(2).GetValue().To<std::string>(), stored);
     EXPECT_EQ(Param(1).GetValue(), value);
   }
+}
+
+TEST_F(Command, ARunAgainKeepsTheEngineParametersWhileTheirTypesHold) {
+  command_.SetSQL("INSERT INTO t VALUES (:a)");
+  command_.Prepare();
+  const auto run = [&](TDataType type, const Variant& value) {
+    engine_.ClearCalls();
+    Bind(Param(), type, value);
+    command_.Execute();
+    return std::pair(engine_.Calls("CreateCommandParameter").size(),
+                     engine_.Calls("SetParameterDbType"));
+  };
+  using Made = std::pair<size_t, Texts>;
+  EXPECT_EQ(run(dtInt32, 4), Made(1, {"SetParameterDbType(11)"}));
+  EXPECT_EQ(run(dtInt32, 5), Made(0, {}));
+  EXPECT_EQ(run(dtAnsiString, "six"), Made(0, {"SetParameterDbType(16)"}));
+  EXPECT_EQ(run(dtAnsiString, Null), Made(0, {}));
+  // A null of no type takes the engine's default type, which only a new parameter has.
+  EXPECT_EQ(run(dtUnknown, Null), Made(1, {}));
+  EXPECT_EQ(run(dtUnknown, Null), Made(0, {}));
+  EXPECT_EQ(run(dtInt32, 8), Made(0, {"SetParameterDbType(11)"}));
+  EXPECT_EQ(QueryFile("SELECT quote(a) FROM t WHERE rowid > 3"),
+            "[('4',), ('5',), (\"'six'\",), ('NULL',), ('NULL',), ('NULL',), ('8',)]");
+
+  // Another name, or another direction, makes the list anew.
+  Param().SetName("b");
+  EXPECT_THROW(run(dtInt32, 9), EAdoNetError);  // The text has no :b.
+  Param().SetName("a");
+  EXPECT_EQ(run(dtInt32, 9).first, 1u);
+  Param().SetParamType(TParamDirection::pdInputOutput);
+  EXPECT_EQ(run(dtInt32, 10).first, 1u);
 }
 
 TEST_F(Command, OutputValueMakesItsBlobOrBecomesNull) {
