@@ -73,7 +73,7 @@ bool ListHas(std::string_view list, std::string_view value) {
 }
 
 template <class T>
-void SetGuarded(std::mutex& mutex, TVxWebSocketState state, T& field, const T& value) {
+void SetGuarded(std::mutex& mutex, const TVxWebSocketState& state, T& field, const T& value) {
   const std::lock_guard lock(mutex);
   if (field == value) return;
   if (!IsInactive(state)) {
@@ -143,7 +143,7 @@ std::string TVxWebSocketClient::RequestUri() const {
 }
 
 void TVxWebSocketClient::SetRequestUri(std::string_view uri) {
-  SetGuarded(state_mutex_, State(), request_uri_, std::string(uri));
+  SetGuarded(state_mutex_, state_, request_uri_, std::string(uri));
 }
 
 TVxWebSocketClientOptions TVxWebSocketClient::Options() const {
@@ -170,7 +170,7 @@ TVxWebProxy TVxWebSocketClient::Proxy() const {
 }
 
 void TVxWebSocketClient::SetProxy(const TVxWebProxy& proxy) {
-  SetGuarded(state_mutex_, State(), proxy_, proxy);
+  SetGuarded(state_mutex_, state_, proxy_, proxy);
 }
 
 TVxSSLClientOptions TVxWebSocketClient::SSLOptions() const {
@@ -179,7 +179,7 @@ TVxSSLClientOptions TVxWebSocketClient::SSLOptions() const {
 }
 
 void TVxWebSocketClient::SetSSLOptions(const TVxSSLClientOptions& options) {
-  SetGuarded(state_mutex_, State(), ssl_options_, options);
+  SetGuarded(state_mutex_, state_, ssl_options_, options);
 }
 
 TVxHeartBeatOptions TVxWebSocketClient::HeartBeatOptions() const {
@@ -188,7 +188,7 @@ TVxHeartBeatOptions TVxWebSocketClient::HeartBeatOptions() const {
 }
 
 void TVxWebSocketClient::SetHeartBeatOptions(const TVxHeartBeatOptions& options) {
-  SetGuarded(state_mutex_, State(), heart_beat_, options);
+  SetGuarded(state_mutex_, state_, heart_beat_, options);
 }
 
 TVxWatchDogOptions TVxWebSocketClient::WatchDogOptions() const {
@@ -197,7 +197,7 @@ TVxWatchDogOptions TVxWebSocketClient::WatchDogOptions() const {
 }
 
 void TVxWebSocketClient::SetWatchDogOptions(const TVxWatchDogOptions& options) {
-  SetGuarded(state_mutex_, State(), watch_dog_, options);
+  SetGuarded(state_mutex_, state_, watch_dog_, options);
 }
 
 TVxEventCallMode TVxWebSocketClient::EventsCallMode() const {
@@ -206,7 +206,7 @@ TVxEventCallMode TVxWebSocketClient::EventsCallMode() const {
 }
 
 void TVxWebSocketClient::SetEventsCallMode(TVxEventCallMode mode) {
-  SetGuarded(state_mutex_, State(), call_mode_, mode);
+  SetGuarded(state_mutex_, state_, call_mode_, mode);
 }
 
 void TVxWebSocketClient::Assign(const TVxWebSocketClient& source) {
@@ -813,7 +813,12 @@ void TVxWebSocketClient::HandleControlFrame(const TWebSocketFrame& frame) {
       DeliverEvent(mode, TAsyncCall::Bind<&TVxWebSocketClient::DeliverControlMessages>(this), this);
     }
   }
-  if (ping) SendFrames(frame.Payload, ftPong, true);
+  if (!ping) return;
+  try {
+    SendFrames(frame.Payload, ftPong, true);
+  } catch (const WebSocketException&) {
+    // The closing handshake has begun: no more frames go out.
+  }
 }
 
 void TVxWebSocketClient::DeliverControlMessages() {
