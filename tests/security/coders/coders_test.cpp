@@ -2,6 +2,7 @@
 
 #include "foundation/errors.h"
 #include "runtime/stream.h"
+#include "runtime/text.h"
 #include "security/coders/binhex_coder.h"
 #include "security/coders/quoted_printable.h"
 #include "security/coders/uu_coder.h"
@@ -66,6 +67,10 @@ TEST(Coders, ExchangeDataWithUuencode) {
 
   const std::string zeros("a\0\0\0b", 5);
   EXPECT_EQ(Decoded(coder, Python("binascii.b2a_uu(x) * 2", zeros)), zeros + zeros);
+
+  // Line feeds alone end lines too.
+  TVxCoderXXE xxe;
+  EXPECT_EQ(Decoded(xxe, ReplaceAll(Encoded(xxe, data), "\r\n", "\n")), data);
 }
 
 TEST(Coders, WriteExactTexts) {
@@ -112,6 +117,12 @@ TEST(Coders, StreamsAgreeWithWholeInputs) {
   TMemoryStream blanks(ToBytes("Y" + std::string(140'000, ' ') + "WI=")), output;
   mime.DecodeStream(blanks, output);
   EXPECT_EQ(AsText(output.Bytes()), "ab");
+
+  // Lines that end in LF alone, across several blocks.
+  const std::string data = SomeBytes(150'000);
+  TMemoryStream lines(ToBytes(Python("base64.encodebytes(x)", data))), decoded;
+  mime.DecodeStream(lines, decoded);
+  EXPECT_EQ(AsText(decoded.Bytes()), data);
 }
 
 TEST(Coders, BinHexExpandsRunsAndStaysInsideItsInput) {
