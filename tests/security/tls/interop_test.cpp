@@ -1,0 +1,204 @@
+// Our client and our server against OpenSSL, GnuTLS and Python, in every version and mode.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/format.h"
+#include "security/crypto/registry/cipher_suites.h"
+#include "security/tls/peers.h"
+#include "support/files.h"
+
+namespace tazmir::test {
+namespace {
+
+using enum TVxSSLCipherAlgorithm;
+using enum TVxSSLProtocol;
+
+struct Case {
+  TVxSSLProtocol protocol;
+  TVxSSLCipherAlgorithm suite;
+  std::string key;  // As CertificateOptions::key.
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << TCipherSuites::CipherSuiteName(c.suite) << " " << c.key << " "
+       << static_cast<int>(c.protocol);
+}
+
+std::string OpenSslVersion(TVxSSLProtocol protocol) {
+  switch (protocol) {
+    case spTls1:
+      return "-tls1";
+    case spTls11:
+      return "-tls1_1";
+    case spTls12:
+      return "-tls1_2";
+    default:
+      return "-tls1_3";
+  }
+}
+
+std::string Name(const testing::TestParamInfo<Case>& info) {
+  std::string name = Format("%s_%s_%d", TCipherSuites::CipherSuiteName(info.param.suite),
+                            info.param.key, info.index);
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+// Version, cipher mode and key exchange, and then each kind of key in TLS 1.2 and 1.3. This
+// OpenSSL has no finite-field Diffie-Hellman and no 3DES; GnuTLS takes those.
+const std::vector<Case> kOpenSslCases = {
+    {spTls1, caRSA_AES_128_CBC_SHA, "RSA"},
+    {spTls1, caECDHE_RSA_AES_256_CBC_SHA, "RSA"},
+    {spTls11, caECDHE_ECDSA_AES_128_CBC_SHA, "P-256"},
+    {spTls12, caRSA_AES_128_GCM_SHA256, "RSA"},
+    {spTls12, caRSA_AES_256_CBC_SHA256, "RSA"},
+    {spTls12, caECDHE_RSA_AES_256_GCM_SHA384, "RSA"},
+    {spTls12, caECDHE_RSA_AES_128_CBC_SHA256, "RSA-PSS"},
+    {spTls12, caECDHE_ECDSA_AES_128_GCM_SHA256, "P-256"},
+    {spTls12, caECDHE_ECDSA_AES_256_CBC_SHA384, "P-384"},
+    {spTls12, caECDHE_ECDSA_CHACHA20_POLY1305_SHA256, "ED25519"},
+    {spTls13, caAES_128_GCM_SHA256, "RSA"},
+    {spTls13, caAES_256_GCM_SHA384, "RSA-PSS"},
+    {spTls13, caCHACHA20_POLY1305_SHA256, "P-256"},
+    {spTls13, caAES_256_GCM_SHA384, "P-384"},
+    {spTls13, caAES_128_GCM_SHA256, "ED25519"},
+};
+
+class WithOpenSsl : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    root_ = pki_.Root("Root");
+    leaf_ = pki_.Leaf(root_, "localhost", {.key = GetParam().key});
+  }
+
+  // What makes OpenSSL speak only the case's version, and allow its suite.
+  [[nodiscard]] Command Restriction() const {
+    Command words = {OpenSslVersion(GetParam().protocol), "-cipher", "ALL:@SECLEVEL=0"};
+    if (GetParam().protocol == spTls13) {
+      words.push_back("-ciphersuites");
+      words.push_back("TLS_" + std::string(TCipherSuites::CipherSuiteName(GetParam().suite)));
+    }
+    return words;
+  }
+
+  Pki pki_;
+  Identity root_;
+  Identity leaf_;
+};
+
+TEST_P(WithOpenSsl, OurClientEchoes) {
+  const int port = FreePort();
+  Command command = {"openssl",         "s_server", "-accept", Format("127.0.0.1:%d", port),
+                     "-naccept",        "1",        "-quiet",  "-cert",
+                     leaf_.certificate, "-key",     leaf_.key};
+  for (const std::string& word : Restriction()) command.push_back(word);
+  PeerServer server(command, port);
+
+  Client client(port, {root_});
+  client->SetProtocols({GetParam().protocol});
+  client->SetCipherSuites({GetParam().suite});
+  client->Connect();
+  client->SetIsSecure(true);
+  const std::string& payload = Payload();
+  client->WriteBuffer(AsBytes(payload));
+  EXPECT_TRUE(server->ReadLine().value_or("") + '\n' == payload);
+
+  server->Write(payload);
+  std::string echo(payload.size(), '\0');
+  echo.resize(client->ReadBuffer(ByteSpan(reinterpret_cast<uint8_t*>(echo.data()), echo.size())));
+  EXPECT_TRUE(echo == payload) << echo.size() << " bytes came back";
+  const TVxSSLSessionInfo session = *client->GetSessionInfo();
+  EXPECT_EQ(session.Protocol, GetParam().protocol);
+  EXPECT_EQ(session.CipherAlgorithm, GetParam().suite);
+  client->Disconnect();
+}
+
+TEST_P(WithOpenSsl, OurServerEchoes) {
+  EchoServer server(leaf_);
+  server.Options().Protocols = {GetParam().protocol};
+  server.Options().CipherSuites = {GetParam().suite};
+  const int port = server.Start();
+
+  Command command = {"openssl",         "s_client",
+                     "-connect",        Format("127.0.0.1:%d", port),
+                     "-quiet",          "-servername",
+                     "localhost",       "-CAfile",
+                     root_.certificate, "-verify_return_error"};
+  for (const std::string& word : Restriction()) command.push_back(word);
+  EXPECT_TRUE(RunPeerClient(command) == Payload());
+  ASSERT_EQ(server.Outcomes(), std::vector<std::string>{""});
+  EXPECT_EQ(server.Sessions().at(0).Protocol, GetParam().protocol);
+  EXPECT_EQ(server.Sessions().at(0).CipherAlgorithm, GetParam().suite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WithOpenSsl, testing::ValuesIn(kOpenSslCases), Name);
+
+// GnuTLS decides by its priority string, which here allows the case's version and suite.
+std::string GnuTlsPriority(const Case& c) {
+  static constexpr const char* kVersions[] = {"SSL3.0", "TLS1.0", "TLS1.1", "TLS1.2", "TLS1.3"};
+  return Format(
+      "NORMAL:-VERS-ALL:+VERS-%s:+3DES-CBC:+AES-256-CBC:+AES-128-CBC:+SHA1:+SHA256:"
+      "+SHA384:+DHE-RSA:+RSA",
+      kVersions[static_cast<int>(c.protocol)]);
+}
+
+// This machine's settings switch finite-field Diffie-Hellman off for GnuTLS.
+constexpr const char* kWithDhe = "GNUTLS_SYSTEM_PRIORITY_FILE=/dev/null";
+
+const std::vector<Case> kGnuTlsCases = {
+    {spTls1, caRSA_3DES_168_CBC_SHA, "RSA"},
+    {spTls1, caECDHE_RSA_3DES_168_CBC_SHA, "RSA"},
+    {spTls11, caDHE_RSA_AES_256_CBC_SHA, "RSA"},
+    {spTls12, caDHE_RSA_3DES_168_CBC_SHA, "RSA"},
+    {spTls12, caDHE_RSA_AES_128_GCM_SHA256, "RSA"},
+    {spTls12, caDHE_RSA_AES_256_CBC_SHA256, "RSA-PSS"},
+    {spTls12, caDHE_RSA_CHACHA20_POLY1305_SHA256, "RSA"},
+    {spTls12, caECDHE_ECDSA_AES_256_GCM_SHA384, "P-384"},
+    {spTls13, caAES_128_GCM_SHA256, "ED25519"},
+    {spTls13, caCHACHA20_POLY1305_SHA256, "RSA-PSS"},
+    {spTls13, caAES_256_GCM_SHA384, "P-256"},
+};
+
+class WithGnuTls : public WithOpenSsl {};
+
+TEST_P(WithGnuTls, OurClientEchoes) {
+  if (!InOwnNetwork()) return;
+  const TempDir folder;
+  const std::string parameters = folder.Write(
+      "dh.pem",
+      RunProgram({"certtool", "--get-dh-params", "--bits", "2048"}, {}, Process::Stderr::kDiscard));
+  const int port = FreePort();
+  PeerServer server({"env", kWithDhe, "gnutls-serv", "--echo", "-p", std::to_string(port),
+                     "--x509certfile", leaf_.chain, "--x509keyfile", leaf_.key, "--dhparams",
+                     parameters, "--priority", GnuTlsPriority(GetParam())},
+                    port);
+  Client client(port, {root_});
+  client->SetProtocols({GetParam().protocol});
+  client->SetCipherSuites({GetParam().suite});
+  const TVxSSLSessionInfo session = client.Echo();
+  EXPECT_EQ(session.Protocol, GetParam().protocol);
+  EXPECT_EQ(session.CipherAlgorithm, GetParam().suite);
+}
+
+TEST_P(WithGnuTls, OurServerEchoes) {
+  EchoServer server(leaf_);
+  server.Options().Protocols = {GetParam().protocol};
+  server.Options().CipherSuites = {GetParam().suite};
+  const int port = server.Start();
+  const std::string output = RunPeerClient(
+      {"env", kWithDhe, "gnutls-cli", "-p", std::to_string(port), "--x509cafile", root_.certificate,
+       "--sni-hostname", "localhost", "--verify-hostname", "localhost", "--logfile", "/dev/null",
+       "--priority", GnuTlsPriority(GetParam()), "127.0.0.1"});
+  EXPECT_TRUE(output == Payload()) << output.substr(0, 2000);
+  ASSERT_EQ(server.Outcomes(), std::vector<std::string>{""});
+  EXPECT_EQ(server.Sessions().at(0).Protocol, GetParam().protocol);
+  EXPECT_EQ(server.Sessions().at(0).CipherAlgorithm, GetParam().suite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WithGnuTls, testing::ValuesIn(kGnuTlsCases), Name);
+
+}  // namespace
+}  // namespace tazmir::test

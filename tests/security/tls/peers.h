@@ -1,0 +1,95 @@
+// Our client and server beside other people's, over loopback.
+//
+// Every exchange is a payload of one line, sent by the client and echoed by the server.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "security/tls/component/client.h"
+#include "security/tls/component/server.h"
+#include "support/pki.h"
+#include "support/process.h"
+
+namespace tazmir::test {
+
+// 100 000 printable bytes and a line feed.
+[[nodiscard]] const std::string& Payload();
+
+// A storage with `own` under the name "own", with its private key and the issuers of its chain
+// under "own1", "own2"..., and each root of `roots` as "root0", "root1"...
+[[nodiscard]] std::shared_ptr<TVxStorage> StorageOf(const Identity* own,
+                                                    const std::vector<Identity>& roots = {});
+
+// The names of `own`'s chain in that storage.
+[[nodiscard]] std::string ChainNames(const Identity& own);
+
+// Our server, which echoes what each client sends until it has echoed `echo_size` bytes, and then
+// ends the session. Everything is set before Start.
+class EchoServer {
+ public:
+  explicit EchoServer(const Identity& identity, size_t echo_size = Payload().size());
+  ~EchoServer();
+
+  TVxSSLServer& operator*() { return server_; }
+  TVxSSLServer* operator->() { return &server_; }
+  [[nodiscard]] TVxSSLServerOptions& Options() { return options_; }
+
+  int Start();
+
+  // The sessions that ended, and the error of each that failed ("" for none), in order.
+  [[nodiscard]] std::vector<std::string> Outcomes() const;
+  [[nodiscard]] std::vector<TVxSSLSessionInfo> Sessions() const;
+
+ private:
+  TVxSSLServer server_;
+  TVxSSLServerOptions options_;
+  const size_t echo_size_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> outcomes_;
+  std::vector<TVxSSLSessionInfo> sessions_;
+};
+
+// Our client, trusting `roots` and checking that the server is "localhost".
+class Client {
+ public:
+  explicit Client(int port, const std::vector<Identity>& roots, const Identity* own = nullptr);
+
+  TVxSSLClient& operator*() { return client_; }
+  TVxSSLClient* operator->() { return &client_; }
+
+  // Connects, sends the payload and checks the echo. Gives the session.
+  TVxSSLSessionInfo Echo();
+
+ private:
+  TVxSSLClient client_;
+};
+
+// Runs a client that sends its standard input and prints what comes back; gives what it printed.
+std::string RunPeerClient(const Command& command, std::string_view input = Payload());
+
+// A server that prints what arrives and sends its standard input, started on `port` and given time
+// to listen.
+class PeerServer {
+ public:
+  PeerServer(const Command& command, int port);
+  Process& operator*() { return process_; }
+  Process* operator->() { return &process_; }
+
+ private:
+  Process process_;
+};
+
+// Servers that listen on every interface run in a network of their own, with loopback alone, and
+// so does the test that talks to them:
+//
+//   if (!InOwnNetwork()) return;  // The test ran in a child process, and its result is known.
+[[nodiscard]] bool InOwnNetwork();
+
+// Whether a program of this name can be run.
+[[nodiscard]] bool Installed(const std::string& program);
+
+}  // namespace tazmir::test
