@@ -27,6 +27,11 @@ bool Answered(uint32_t ping, uint32_t pong) {
 
 }  // namespace
 
+milliseconds GrownReconnectionDelay(milliseconds delay) {
+  if (delay >= kMaxGrowingDelay) return delay;
+  return delay + std::max(milliseconds(1), delay / 2);
+}
+
 TVxWSConnectionIntervalThread::TVxWSConnectionIntervalThread(TVxWebSocketClient& client)
     : client_(client), wait_(kInfinite), thread_([this] { Run(); }) {}
 
@@ -129,9 +134,7 @@ void TVxWSConnectionIntervalThread::Run() {
         }
         break;
       }
-      if (watch_dog.Interval < 0 && wait_ < kMaxGrowingDelay) {
-        wait_ += std::max(milliseconds(1), wait_ / 2);
-      }
+      if (watch_dog.Interval < 0) wait_ = GrownReconnectionDelay(wait_);
     }
   }
   finished_ = true;

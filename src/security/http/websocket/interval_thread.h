@@ -13,6 +13,10 @@ namespace tazmir {
 
 class TVxWebSocketClient;
 
+// The random delay before the next reconnection, after one that failed: half as long again, and at
+// least 1 ms longer, until it reaches two minutes.
+[[nodiscard]] std::chrono::milliseconds GrownReconnectionDelay(std::chrono::milliseconds delay);
+
 // While the client is open it pings every HeartBeatOptions.Interval seconds, and drops the
 // connection when no pong has come for HeartBeatOptions.Timeout seconds. After a loss it connects
 // again, as WatchDogOptions say, and gives up with OnConnectFail when the attempts are used up.

@@ -1,4 +1,5 @@
 #include "security/http/websocket/websocket_client.h"
+#include "security/http/websocket/interval_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +452,15 @@ TEST_F(WebSocketClient, AHandlerMayCloseWithoutWaitingForTheAnswer) {
   EXPECT_EQ(server->Frames(), std::vector<std::string>{"8 03e8"});
   EXPECT_TRUE(Eventually([&] { return IsInactive(client_.State()); }));
   EXPECT_LT(SteadyNow() - start, seconds(3));
+}
+
+TEST(WebSocketWatchdog, ARandomDelayGrowsByHalfUntilTwoMinutes) {
+  const std::pair<int, int> kSteps[] = {{1, 2},           {2, 3},          {3, 4},
+                                        {100, 150},       {5000, 7500},    {119999, 179998},
+                                        {120000, 120000}, {150000, 150000}};
+  for (const auto& [before, after] : kSteps) {
+    EXPECT_EQ(GrownReconnectionDelay(milliseconds(before)), milliseconds(after)) << before;
+  }
 }
 
 TEST_F(WebSocketClient, TheWatchdogGivesUpAfterItsAttempts) {
