@@ -664,13 +664,14 @@ void TVxWebSocketClient::HandleReceive(uint64_t generation) {
     }
     receive_running_ = true;
   }
-  std::shared_ptr<TVxSecureConnection> connection;
-  {
-    const std::lock_guard lock(state_mutex_);
-    if (generation == generation_) connection = connection_;
-  }
   receive_thread_ = std::this_thread::get_id();
-  for (;;) {
+  for (bool first = true;; first = false) {
+    // A pass asked for again serves whatever connection is present by then.
+    std::shared_ptr<TVxSecureConnection> connection;
+    {
+      const std::lock_guard lock(state_mutex_);
+      if (!first || generation == generation_) connection = connection_;
+    }
     if (connection) {
       try {
         ReadFrames(*connection);
@@ -678,14 +679,13 @@ void TVxWebSocketClient::HandleReceive(uint64_t generation) {
         FailConnection(*connection, error);
       }
     }
+    // ReleaseConnection waits for the end of the pass and holds its own reference meanwhile, so
+    // that a connection is never destroyed on its own receive thread.
+    connection.reset();
     const std::lock_guard lock(receive_mutex_);
-    if (!connection || !receive_again_) {
-      // ReleaseConnection waits for this, so that the connection is never destroyed on its own
-      // receive thread.
-      connection.reset();
+    if (!receive_again_) {
       receive_thread_ = std::thread::id();
       receive_running_ = false;
-      receive_again_ = false;
       break;
     }
     receive_again_ = false;
