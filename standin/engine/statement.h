@@ -8,6 +8,7 @@
 
 #include "standin/engine/database.h"
 #include "standin/engine/field.h"
+#include "standin/engine/statement_cache.h"
 
 struct sqlite3_stmt;
 
@@ -25,10 +26,10 @@ class TStatement {
   ~TStatement();
 
   [[nodiscard]] TDatabase& Database() const { return *database_; }
-  [[nodiscard]] bool IsQuery() const { return is_query_; }
+  [[nodiscard]] bool IsQuery() const { return compiled_.is_query; }
 
   // The ParameterKey of each marker; empty for a "?".
-  [[nodiscard]] const std::vector<std::string>& Markers() const { return markers_; }
+  [[nodiscard]] const std::vector<std::string>& Markers() const { return compiled_.markers; }
   void Bind(size_t marker, const TValue& value);
 
   // Runs on to the next row, and copies it. At the end, and after a failure, the statement is ready
@@ -41,7 +42,7 @@ class TStatement {
   [[nodiscard]] int32_t RecordsAffected() const { return records_affected_; }
 
   // A field without a declared type takes that of its value in `sample`, or else is a String.
-  [[nodiscard]] std::vector<TField> Describe(const TRow& sample) const;
+  [[nodiscard]] std::vector<TField> Describe(const TRow& sample);
   [[nodiscard]] bool NeedsSample() const;
 
  private:
@@ -50,11 +51,8 @@ class TStatement {
 
   std::shared_ptr<TDatabase> database_;
   std::string text_;  // As SQLite reads it.
-  sqlite3_stmt* handle_ = nullptr;
+  TCompiled compiled_;
   uint64_t generation_ = 0;  // Of the cache, when the statement was compiled or taken from it.
-  std::vector<std::string> markers_;
-  bool is_query_ = false;
-  bool changes_rows_ = false;
   int32_t records_affected_ = -1;
 };
 

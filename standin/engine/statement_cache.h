@@ -2,13 +2,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "standin/engine/field.h"
+
 struct sqlite3_stmt;
 
 namespace tazmir::standin {
+
+// A compiled statement, and what has been learnt of it without running it.
+struct TCompiled {
+  sqlite3_stmt* handle = nullptr;
+  std::vector<std::string> markers;  // The ParameterKey of each; empty for a "?".
+  bool is_query = false;
+  bool changes_rows = false;
+  // Its fields, once described, when every one of them has a declared type, so that no row could
+  // change them. They hold while SQLite has compiled the statement `described_at` times again.
+  std::optional<std::vector<TField>> declared_fields;
+  int described_at = 0;
+};
 
 // The compiled statements of one database that no command uses at the moment, by their text, so
 // that running a text again does not compile it again.
@@ -31,12 +46,12 @@ class TStatementCache {
   // has not changed.
   [[nodiscard]] uint64_t Generation() const { return generation_; }
 
-  // A statement of this text, which the caller now owns, or null when none waits.
-  [[nodiscard]] sqlite3_stmt* Take(std::string_view text);
+  // A statement of this text, which the caller now owns, or nothing when none waits.
+  [[nodiscard]] std::optional<TCompiled> Take(std::string_view text);
 
   // Gives back a statement of `text` that was taken out or compiled in `generation`. It is reset,
   // and loses its parameter values.
-  void Keep(std::string text, sqlite3_stmt* statement, uint64_t generation) noexcept;
+  void Keep(std::string text, TCompiled&& statement, uint64_t generation) noexcept;
 
   // Finalizes every statement that waits.
   void Forget();
@@ -44,7 +59,7 @@ class TStatementCache {
  private:
   struct TEntry {
     std::string text;
-    sqlite3_stmt* statement;
+    TCompiled statement;
   };
 
   std::vector<TEntry> entries_;  // The most recently kept last.

@@ -313,6 +313,18 @@ TEST_P(Wrappers, ATextRunAgainSeesTheTablesAsTheyAreNow) {
   RunOnFile("ALTER TABLE t ADD COLUMN c INT DEFAULT 7");
   EXPECT_EQ(columns(), 2);
 
+  // Rows that a change gives back are described after the run, which compiled it again.
+  const auto returned = [&] {
+    return Command("INSERT INTO t (a) VALUES (0) RETURNING *")
+        ->ExecuteCommandReader()
+        ->GetDataReaderFieldCount();
+  };
+  EXPECT_EQ(returned(), 2);
+  RunOnFile("ALTER TABLE t ADD COLUMN d INT; DELETE FROM t");
+  EXPECT_EQ(returned(), 3);
+  RunOnFile("ALTER TABLE t DROP COLUMN d; DELETE FROM t");
+  EXPECT_EQ(columns(), 2);
+
   const std::string insert = "INSERT INTO t VALUES (1, 2)";
   for (int i = 0; i < 2; ++i) EXPECT_EQ(Execute(insert), 1);
   RunOnFile("DROP TABLE t; CREATE TABLE t (b, a)");
