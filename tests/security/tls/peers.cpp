@@ -60,9 +60,12 @@ std::string ChainNames(const Identity& own) {
   return names;
 }
 
-EchoServer::EchoServer(const Identity& identity, size_t echo_size) : echo_size_(echo_size) {
+EchoServer::EchoServer(const Identity& identity, const std::vector<Identity>& client_roots,
+                       size_t echo_size)
+    : echo_size_(echo_size) {
   server_.SetBindAddress("127.0.0.1");
-  server_.SetStorage(StorageOf(&identity));
+  server_.SetStorage(StorageOf(&identity, client_roots));
+  if (!client_roots.empty()) server_.SetCACertName("root0");
   server_.SetCertNameChain(ChainNames(identity));
   options_.DisableCRLValidation = true;
   server_.AfterSessionConnect = [this](TVxSSLServer&, TVxSSLServerConnection& connection) {

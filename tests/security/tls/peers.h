@@ -28,10 +28,12 @@ namespace tazmir::test {
 [[nodiscard]] std::string ChainNames(const Identity& own);
 
 // Our server, which echoes what each client sends until it has echoed `echo_size` bytes, and then
-// ends the session. Everything is set before Start.
+// ends the session. It trusts `client_roots` alone for clients' certificates. Everything is set
+// before Start.
 class EchoServer {
  public:
-  explicit EchoServer(const Identity& identity, size_t echo_size = Payload().size());
+  explicit EchoServer(const Identity& identity, const std::vector<Identity>& client_roots = {},
+                      size_t echo_size = Payload().size());
   ~EchoServer();
 
   TVxSSLServer& operator*() { return server_; }

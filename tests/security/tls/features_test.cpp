@@ -1,0 +1,257 @@
+// Client certificates, resumption and renegotiation, against OpenSSL and Python.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "runtime/format.h"
+#include "security/tls/peers.h"
+#include "support/files.h"
+
+namespace tazmir::test {
+namespace {
+
+using enum TVxSSLProtocol;
+
+std::string OpenSslVersion(TVxSSLProtocol protocol) {
+  return protocol == spTls13 ? "-tls1_3" : "-tls1_2";
+}
+
+std::string ErrorText(TVxErrorCode code) { return EVxError(code).what(); }
+
+size_t Count(const std::string& text, std::string_view word) {
+  size_t count = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+  return count;
+}
+
+class Features : public testing::TestWithParam<TVxSSLProtocol> {
+ protected:
+  void SetUp() override {
+    root_ = pki_.Root("Root");
+    server_leaf_ = pki_.Leaf(root_, "localhost");
+    client_root_ = pki_.Root("Client Root", {.key = "RSA"});
+    client_leaf_ = pki_.Leaf(client_root_, "client",
+                             {.key = "RSA", .extensions = {"extendedKeyUsage=clientAuth"}});
+  }
+
+  // A client of OpenSSL's, which sends the payload and prints what it gets.
+  Command OpenSslClient(int port, Command more = {}) const {
+    Command command = {"openssl",
+                       "s_client",
+                       "-connect",
+                       Format("127.0.0.1:%d", port),
+                       "-servername",
+                       "localhost",
+                       "-CAfile",
+                       root_.certificate,
+                       "-verify_return_error",
+                       OpenSslVersion(GetParam())};
+    command.insert(command.end(), more.begin(), more.end());
+    return command;
+  }
+
+  // A server of OpenSSL's for `count` clients, which prints what arrives.
+  Command OpenSslServer(int port, int count, Command more = {}) const {
+    Command command = {"openssl",
+                       "s_server",
+                       "-accept",
+                       Format("127.0.0.1:%d", port),
+                       "-naccept",
+                       std::to_string(count),
+                       "-quiet",
+                       "-cert",
+                       server_leaf_.certificate,
+                       "-key",
+                       server_leaf_.key,
+                       OpenSslVersion(GetParam())};
+    command.insert(command.end(), more.begin(), more.end());
+    return command;
+  }
+
+  Pki pki_;
+  Identity root_;
+  Identity server_leaf_;
+  Identity client_root_;
+  Identity client_leaf_;
+};
+
+TEST_P(Features, OurServerTakesAClientCertificateThatItsRootIssued) {
+  EchoServer server(server_leaf_, {client_root_});
+  server.Options().Protocols = {GetParam()};
+  server.Options().IsClientCertificateRequired = true;
+  const int port = server.Start();
+  const std::string output = RunPeerClient(
+      OpenSslClient(port, {"-quiet", "-cert", client_leaf_.certificate, "-key", client_leaf_.key}));
+  EXPECT_TRUE(output == Payload()) << output.size();
+  ASSERT_EQ(server.Outcomes(), std::vector<std::string>{""});
+  ASSERT_TRUE(server.Sessions().at(0).PeerCertificate);
+  EXPECT_EQ(server.Sessions().at(0).PeerCertificate->GetSubject(), "client");
+}
+
+TEST_P(Features, OurServerRefusesAMissingOrUnfitClientCertificate) {
+  const Identity server_purpose = pki_.Leaf(
+      client_root_, "client", {.key = "RSA", .extensions = {"extendedKeyUsage=serverAuth"}});
+  const Identity stranger =
+      pki_.Leaf(pki_.Root("Stranger"), "client", {.extensions = {"extendedKeyUsage=clientAuth"}});
+  for (const Identity* certificate :
+       std::vector<const Identity*>{nullptr, &server_purpose, &stranger}) {
+    EchoServer server(server_leaf_, {client_root_});
+    server.Options().Protocols = {GetParam()};
+    server.Options().IsClientCertificateRequired = true;
+    const int port = server.Start();
+    Command more = {"-quiet"};
+    if (certificate)
+      more.insert(more.end(), {"-cert", certificate->certificate, "-key", certificate->key});
+    EXPECT_EQ(RunPeerClient(OpenSslClient(port, more)), "");
+    server->SetActive(false);
+    ASSERT_EQ(server.Outcomes().size(), 1u);
+    if (certificate) {
+      EXPECT_NE(server.Outcomes()[0], "");
+    } else {
+      EXPECT_EQ(server.Outcomes()[0], ErrorText(TVxErrorCode::sePeerCertificateNotReceived));
+    }
+  }
+}
+
+TEST_P(Features, OurClientSendsItsCertificateWhenAsked) {
+  const int port = FreePort();
+  PeerServer server(
+      OpenSslServer(port, 1,
+                    {"-Verify", "1", "-CAfile", client_root_.certificate, "-verify_return_error"}),
+      port);
+  Client client(port, {root_}, &client_leaf_);
+  client->SetProtocols({GetParam()});
+  client->Connect();
+  client->SetIsSecure(true);
+  client->WriteBuffer(AsBytes("hello\n"));
+  EXPECT_EQ(server->ReadLine(), "hello");
+  client->Disconnect();
+}
+
+// Each connection shows the payload after a handshake; a full one validates the certificate.
+TEST_P(Features, OurClientResumesThreeTimesInARow) {
+  for (const bool with_retry : {false, true}) {
+    const int port = FreePort();
+    Command more;
+    if (with_retry) more = {"-groups", "P-256"};  // Our first key share is for x25519.
+    PeerServer server(OpenSslServer(port, 4, more), port);
+
+    std::atomic<int> validations = 0;
+    std::optional<TVxSSLSessionInfo> session;
+    for (int i = 0; i < 4; ++i) {
+      Client client(port, {root_});
+      client->SetProtocols({GetParam()});
+      client->SecurityOptions().SetUseSecureSessionResumption(true);
+      client->OnServerCertificateValidation = [&](void*, const TVxCertificatePtr&,
+                                                  const TVxCertificateArray&,
+                                                  TVxCertificateStatusSet&) { ++validations; };
+      if (session) client->SetSessionInfo(*session);
+      client->Connect();
+      client->SetIsSecure(true);
+      client->WriteBuffer(AsBytes(Format("connection %d\n", i)));
+      EXPECT_EQ(server->ReadLine(), Format("connection %d", i));
+      server->Write("answer\n");
+      char answer[7];
+      EXPECT_EQ(client->ReadBuffer(ByteSpan(reinterpret_cast<uint8_t*>(answer), 7)), 7u);
+      session = client->GetSessionInfo();
+      ASSERT_TRUE(session && session->IsResumable) << i;
+      client->Disconnect();
+    }
+    EXPECT_EQ(validations, 1) << with_retry;
+  }
+}
+
+TEST_P(Features, OurServerResumesWhatItIssued) {
+  EchoServer server(server_leaf_);
+  server.Options().Protocols = {GetParam()};
+  const int port = server.Start();
+  const TempDir folder;
+  const std::string session = folder / "session";
+  for (int i = 0; i < 4; ++i) {
+    Command more = {"-ign_eof", "-sess_out", session};
+    if (i > 0) more.insert(more.end(), {"-sess_in", session});
+    const std::string output = RunPeerClient(OpenSslClient(port, more));
+    EXPECT_EQ(Count(output, "Reused, "), i > 0 ? 1u : 0u) << i;
+    EXPECT_NE(output.find(Payload()), std::string::npos) << i;
+  }
+  EXPECT_EQ(server.Outcomes(), std::vector<std::string>(4));
+}
+
+TEST_P(Features, PythonsDefaultClientConnects) {
+  EchoServer server(server_leaf_, {}, 5);
+  server.Options().Protocols = {GetParam()};
+  const int port = server.Start();
+  const std::string script = Format(R"(
+import socket, ssl
+context = ssl.create_default_context(cafile='%s')
+with context.wrap_socket(socket.create_connection(("127.0.0.1", %d)), server_hostname="localhost") as tls:
+    tls.sendall(b"hello")
+    print(tls.version(), tls.recv(5).decode())
+)",
+                                    root_.certificate, port);
+  EXPECT_EQ(RunPython(script), Format("%s hello\n", GetParam() == spTls13 ? "TLSv1.3" : "TLSv1.2"));
+}
+
+TEST_P(Features, OurClientTalksToPythonsServer) {
+  const int port = FreePort();
+  Process server({kSystemPython, "-c",
+                  Format(R"(
+import socket, ssl
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain('%s', '%s')
+listener = socket.create_server(("127.0.0.1", %d))
+connection, _ = listener.accept()
+with context.wrap_socket(connection, server_side=True) as tls:
+    tls.sendall(tls.version().encode() + tls.recv(6))
+)",
+                         server_leaf_.chain, server_leaf_.key, port)});
+  WaitForListener(port);
+  Client client(port, {root_});
+  client->SetProtocols({GetParam()});
+  client->Connect();
+  client->SetIsSecure(true);
+  client->WriteBuffer(AsBytes(" hello"));
+  std::string answer(13, '\0');
+  answer.resize(client->ReadBuffer(ByteSpan(reinterpret_cast<uint8_t*>(answer.data()), 13)));
+  EXPECT_EQ(answer.substr(0, 7), GetParam() == spTls13 ? "TLSv1.3" : "TLSv1.2");
+  client->Disconnect();
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, Features, testing::Values(spTls12, spTls13),
+                         [](const auto& info) {
+                           return info.param == spTls13 ? "Tls13" : "Tls12";
+                         });
+
+// Only TLS 1.2 renegotiates; TLS 1.3 updates its keys instead.
+TEST(Renegotiation, OurClientRenegotiatesAndUpdatesKeys) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost");
+  for (const TVxSSLProtocol protocol : {spTls12, spTls13}) {
+    const int port = FreePort();
+    PeerServer server(
+        {"openssl", "s_server", "-accept", Format("127.0.0.1:%d", port), "-naccept", "1", "-quiet",
+         "-cert", leaf.certificate, "-key", leaf.key, OpenSslVersion(protocol)},
+        port);
+    Client client(port, {root});
+    client->SetProtocols({protocol});
+    client->Connect();
+    client->SetIsSecure(true);
+    for (int i = 0; i < 3; ++i) {
+      client->WriteBuffer(AsBytes(Format("before %d\n", i)));
+      EXPECT_EQ(server->ReadLine(), Format("before %d", i));
+      client->Renegotiate();
+      client->WriteBuffer(AsBytes(Format("after %d\n", i)));
+      EXPECT_EQ(server->ReadLine(), Format("after %d", i));
+      server->Write("answer\n");
+      char answer[7];
+      EXPECT_EQ(client->ReadBuffer(ByteSpan(reinterpret_cast<uint8_t*>(answer), 7)), 7u);
+    }
+    client->Disconnect();
+  }
+}
+
+}  // namespace
+}  // namespace tazmir::test
