@@ -261,6 +261,11 @@ class SignInTest(DatabaseTest):
                 self.sign_in(db.ProgrammingError)
                 self.assertEqual([request["method"] for request in self.requests()], ["GET"])
 
+    def test_token_request_is_not_sent_on_elsewhere(self):
+        self.start_provider("--answer=redirect")
+        self.sign_in(db.ProgrammingError, "Temporary Redirect")
+        self.assertEqual([request["method"] for request in self.requests()], ["GET", "POST"])
+
     def test_errors_of_the_provider(self):
         malformed = "Malformed authorization response"
         for options, environment, message in [

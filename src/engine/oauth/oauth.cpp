@@ -57,22 +57,19 @@ void TAdoNetOAuth::StartListener(const TAuthorizeRequest& request, std::span<con
       settings_.LandingUrl, ports, /*prefix_errors=*/true,
       TListenerIdentity{settings_.ListenerKeyFile, settings_.ListenerCertificateFile});
 
+  // Kept, since the connection threads need it while a stop lets go of the listener.
+  redirect_uri_ = GetRedirectUriTemplate();
+  if (const size_t marker = redirect_uri_.find("{port}"); marker != redirect_uri_.npos) {
+    redirect_uri_.replace(marker, 6, std::to_string(primary_listener_->BoundPort()));
+  }
   state_ = MakeState();
   TQueryItems items = request.Items;
-  items.emplace_back("redirect_uri", GetRedirectUri());
+  items.emplace_back("redirect_uri", redirect_uri_);
   items.emplace_back("state", state_);
   LaunchBrowser(*primary_listener_, request.Endpoint + "?" + BuildQuery(items),
                 {.Accepts = [this](std::string_view query) { return AcceptsRedirect(query); },
                  .Handle = [this](std::string_view query,
                                   bool prefix) { return ParseRedirectQuery(query, prefix); }});
-}
-
-std::string TAdoNetOAuth::GetRedirectUri() const {
-  if (!primary_listener_) return {};
-  std::string uri = GetRedirectUriTemplate();
-  const size_t marker = uri.find("{port}");
-  if (marker != uri.npos) uri.replace(marker, 6, std::to_string(primary_listener_->BoundPort()));
-  return uri;
 }
 
 void TAdoNetOAuth::SetRequestContentType(TRequestHeader& header) const {
@@ -175,6 +172,8 @@ std::unique_ptr<TVxHttpWebRequest> TAdoNetOAuth::CreateTokenRequest(
     options.Proxy.Credentials.Password = Trim(proxy_password_);
   }
   request->SetReadWriteTimeout(kTokenRequestTimeout);
+  // The body holds the client secret and the code: it goes to the identity provider or nowhere.
+  options.MaximumAutomaticRedirections = 0;
   options.UserAgent = user_agent_;
   options.KeepAlive = false;
   options.Accept = header.Accept;

@@ -71,8 +71,8 @@ class TAdoNetOAuth {
   void Start(const TAuthorizeRequest& request, std::span<const int> ports, std::string proxy_server,
              std::string proxy_port, std::string proxy_user, std::string proxy_password);
 
-  // "http://localhost:" and the listener's port; empty without a listener.
-  [[nodiscard]] std::string GetRedirectUri() const;
+  // "http://localhost:" and the listener's port; empty before the listener starts.
+  [[nodiscard]] const std::string& GetRedirectUri() const { return redirect_uri_; }
 
  protected:
   [[nodiscard]] virtual std::string GetRedirectUriTemplate() const {
@@ -111,6 +111,7 @@ class TAdoNetOAuth {
   std::string proxy_port_;
   std::string proxy_user_;
   std::string proxy_password_;
+  std::string redirect_uri_;
   std::string state_;
 
   std::mutex request_mutex_;  // For the next two.

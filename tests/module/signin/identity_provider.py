@@ -119,6 +119,9 @@ def main():
             body = self.rfile.read(int(self.headers["Content-Length"])).decode()
             self.record(body)
             time.sleep(options.token_delay)
+            if options.answer == "redirect" and self.server is httpd:
+                location = f"http://127.0.0.1:{plain.server_address[1]}{self.path}"
+                return self.answer(307, {"Location": location}, b"")
             headers, answer, status = server.create_token_response(
                 "https://localhost" + self.path, "POST", body, dict(self.headers))
             if options.answer == "error":
@@ -136,6 +139,8 @@ def main():
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(options.certificate, options.key)
     httpd.socket = context.wrap_socket(httpd.socket, server_side=True)
+    plain = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=plain.serve_forever, daemon=True).start()
     print(httpd.server_address[1], flush=True)
     httpd.serve_forever()
 
