@@ -176,7 +176,7 @@ TEST_P(Features, OurServerResumesWhatItIssued) {
     EXPECT_EQ(Count(output, "Reused, "), i > 0 ? 1u : 0u) << i;
     EXPECT_NE(output.find(Payload()), std::string::npos) << i;
   }
-  EXPECT_EQ(server.Outcomes(), std::vector<std::string>(4));
+  EXPECT_EQ(server.Outcomes(4), std::vector<std::string>(4));
 }
 
 TEST_P(Features, PythonsDefaultClientConnects) {

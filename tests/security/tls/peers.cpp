@@ -83,11 +83,13 @@ EchoServer::EchoServer(const Identity& identity, const std::vector<Identity>& cl
     connection.Disconnect();
     const std::lock_guard lock(mutex_);
     outcomes_.push_back("");
+    ended_.notify_all();
   };
   server_.OnSessionError = [this](TVxSSLServer&, TVxSSLServerConnection&,
                                   const std::exception& error) {
     const std::lock_guard lock(mutex_);
     outcomes_.push_back(error.what());
+    ended_.notify_all();
   };
 }
 
@@ -99,8 +101,9 @@ int EchoServer::Start() {
   return server_.LocalPort();
 }
 
-std::vector<std::string> EchoServer::Outcomes() const {
-  const std::lock_guard lock(mutex_);
+std::vector<std::string> EchoServer::Outcomes(size_t count) const {
+  std::unique_lock lock(mutex_);
+  ended_.wait_for(lock, std::chrono::seconds(20), [&] { return outcomes_.size() >= count; });
   return outcomes_;
 }
 

@@ -3,6 +3,7 @@
 // Every exchange is a payload of one line, sent by the client and echoed by the server.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,8 +43,9 @@ class EchoServer {
 
   int Start();
 
-  // The sessions that ended, and the error of each that failed ("" for none), in order.
-  [[nodiscard]] std::vector<std::string> Outcomes() const;
+  // The sessions that ended, and the error of each that failed ("" for none), in order. Waits a
+  // while for at least `count` of them.
+  [[nodiscard]] std::vector<std::string> Outcomes(size_t count = 1) const;
   [[nodiscard]] std::vector<TVxSSLSessionInfo> Sessions() const;
 
  private:
@@ -51,6 +53,7 @@ class EchoServer {
   TVxSSLServerOptions options_;
   const size_t echo_size_;
   mutable std::mutex mutex_;
+  mutable std::condition_variable ended_;
   std::vector<std::string> outcomes_;
   std::vector<TVxSSLSessionInfo> sessions_;
 };
