@@ -355,3 +355,50 @@ TEST(Abort, EndsAWaitingReadForGood) {
 
 }  // namespace
 }  // namespace tazmir
+
+namespace tazmir {
+namespace {
+
+TEST(Pool, AbortsDoNotUseUpItsPlaces) {
+  TVxConnectionPoolManager::Clear();
+  constexpr int kRequests = 200;  // Twice the places of a pool.
+  std::vector<ScriptedPeer::Script> scripts(kRequests, [](TcpStream& client) {
+    client.ReadUntil(kEndOfHead);
+    client.Write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nab");
+    client.ReadSome();  // Until the client gives up.
+  });
+  scripts.push_back(Answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"));
+  const ScriptedPeer peer(std::move(scripts));
+
+  for (int i = 0; i < kRequests; ++i) {
+    TVxHttpWebRequest request(Uri(peer));
+    request.EditOptions().ConnectionGroupName = "aborts";
+    request.SetReadWriteTimeout(20);
+    auto response = request.GetResponse();
+    // Each way of giving up, from this thread and from another while a read waits.
+    switch (i % 4) {
+      case 0:
+        request.Abort();
+        break;
+      case 1:
+        response->Abort();
+        break;
+      case 2: {
+        TThread aborter([&request] { request.Abort(); });
+        EXPECT_ANY_THROW((void)response->ReadAsString());
+        break;
+      }
+      default: {
+        TThread aborter([&response] { response->Abort(); });
+        EXPECT_ANY_THROW((void)response->ReadAsString());
+      }
+    }
+  }
+  TVxHttpWebRequest last(Uri(peer));
+  last.EditOptions().ConnectionGroupName = "aborts";
+  EXPECT_EQ(last.GetResponse()->ReadAsString(), "ok");
+  TVxConnectionPoolManager::Clear();
+}
+
+}  // namespace
+}  // namespace tazmir
