@@ -44,8 +44,9 @@ TEST(Der, WritesAndReadsWhatOpenSslWrites) {
 }
 
 TEST(Der, RefusesMalformedElements) {
-  for (const char* hex : {"", "30", "3001", "3100", "3000 00", "3080 0000", "3081", "3081 01 00",
-                          "3084 ffffffff", "3089 010000000000000080", "3003 1f0100"}) {
+  for (const char* hex :
+       {"", "30", "3001", "3100", "3000 00", "3080 0000", "3081", "3081 01 00", "3081 03 040100",
+        "3084 ffffffff", "3089 010000000000000080", "3003 1f0100"}) {
     EXPECT_VX_ERROR(
         [&] {
           const TBytes bytes = FromHex(hex);

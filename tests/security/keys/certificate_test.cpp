@@ -128,6 +128,18 @@ TEST(Certificate, BothAlgorithmFieldsMustAgreeAndNameAHash) {
   const TBytes unhashed = DerSequence({content, algorithm("1.2.840.113549.1.1.1"),
                                        DerBitString(key.Sign(content, haNone, pmPKCS1))});
   EXPECT_FALSE(TSignedData::Read(unhashed).IsSignedBy(key));
+
+  // An ECDSA signature verifies under its own label alone.
+  const TVxKey ec_key = LoadKey(BytesOf(pki.Key("P-256")));
+  const TBytes ec_signature = DerBitString(ec_key.Sign(content, haSHA2_256, pmNone));
+  const auto is_signed_as = [&](std::string_view oid) {
+    const TBytes labelled =
+        DerSequence({content, DerSequence({DerObjectIdentifier(oid)}), ec_signature});
+    return TSignedData::Read(labelled).IsSignedBy(ec_key);
+  };
+  EXPECT_TRUE(is_signed_as("1.2.840.10045.4.3.2"));
+  EXPECT_FALSE(is_signed_as("1.2.840.113549.1.1.11"));
+  EXPECT_FALSE(is_signed_as("1.2.840.113549.1.1.10"));
 }
 
 TEST(Certificate, TakesOnlyItsOwnPrivateKey) {

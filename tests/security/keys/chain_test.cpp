@@ -187,11 +187,18 @@ TEST_F(Pkits, RevocationLists) {
       {"ValidLongSerialNumberTest17", "LongSerialNumberCA", csValid},
       {"InvalidLongSerialNumberTest18", "LongSerialNumberCA", csCertificateIsRevoked},
       {"ValidGeneralizedTimeCRLnextUpdateTest13", "GeneralizedTimeCRLnextUpdateCA", csValid},
+      {"InvalidRevokedEETest3", "GoodCA", csCertificateIsRevoked},
+      {"InvalidBadCRLSignatureTest4", "BadCRLSignatureCA", csCRLIsNotValid},
       {"InvalidBadCRLIssuerNameTest5", "BadCRLIssuerNameCA", csCRLIsNotValid},
+      {"InvalidWrongCRLTest6", "WrongCRLCA", csCRLIsNotValid},
+      {"InvalidOldCRLnextUpdateTest11", "OldCRLnextUpdateCA", csCRLIsNotValid},
+      {"Invalidpre2000CRLnextUpdateTest12", "pre2000CRLnextUpdateCA", csCRLIsNotValid},
       {"InvalidUnknownCRLEntryExtensionTest8", "UnknownCRLEntryExtensionCA", csCRLIsNotValid},
       {"InvalidUnknownCRLExtensionTest10", "UnknownCRLExtensionCA", csCRLIsNotValid},
       {"InvaliddeltaCRLIndicatorNoBaseTest1", "deltaCRLIndicatorNoBaseCA", csCRLIsNotValid},
       {"InvalidkeyUsageCriticalcRLSignFalseTest4", "keyUsageCriticalcRLSignFalseCA",
+       csCRLIsNotValid},
+      {"InvalidkeyUsageNotCriticalcRLSignFalseTest5", "keyUsageNotCriticalcRLSignFalseCA",
        csCRLIsNotValid},
       {"InvalidonlyContainsUserCertsTest11", "onlyContainsUserCertsCA", csCRLIsNotValid},
       {"InvalidonlyContainsCACertsTest12", "onlyContainsCACertsCA", csCRLIsNotValid},
@@ -205,6 +212,13 @@ TEST_F(Pkits, RevocationLists) {
     EXPECT_EQ(is_valid, expected != csCRLIsNotValid) << leaf;
     EXPECT_EQ(is_valid && crl->Lists(*certificate), expected == csCertificateIsRevoked) << leaf;
   }
+
+  // An authority that its own issuer revoked.
+  const TVxCertificatePtr revoked = Certificate("RevokedsubCA", "Cert");
+  const TVxCRLPtr crl = Crl("GoodCA");
+  ASSERT_TRUE(crl->IsValidFor(*revoked, *Certificate("GoodCA", "Cert"), {}, kNow));
+  EXPECT_TRUE(crl->Lists(*revoked));
+  EXPECT_FALSE(crl->Lists(*Certificate("ValidCertificatePathTest1", "EE")));
 }
 
 }  // namespace

@@ -161,16 +161,39 @@ TEST(Key, AgreesWithTheRsaVerificationVectorsOfNist) {
   }
 }
 
+// The same numbers under rsaEncryption, which allows every signature.
+TBytes Unrestricted(ByteView private_key_info) {
+  TDerReader members = TDerReader::OfSequence(private_key_info);
+  const TBytes version = ToBytes(members.ReadAny().encoded);
+  (void)members.ReadAny();
+  return DerSequence(
+      {version,
+       DerSequence({DerObjectIdentifier("1.2.840.113549.1.1.1"), DerEncode(DerTag::kNull, {})}),
+       members.Read(DerTag::kOctetString).encoded});
+}
+
 TEST(Key, ServesOnlyWhatItsKindAllows) {
   const Pki pki;
-  const TVxKey restricted = LoadKey(
+  const TBytes restricted_file =
       OpenSsl({"genpkey"},
               "-algorithm RSA-PSS -pkeyopt rsa_keygen_bits:1024 -pkeyopt rsa_pss_keygen_md:sha256 "
-              "-pkeyopt rsa_pss_keygen_mgf1_md:sha256 -pkeyopt rsa_pss_keygen_saltlen:32"));
+              "-pkeyopt rsa_pss_keygen_mgf1_md:sha256 -pkeyopt rsa_pss_keygen_saltlen:32");
+  const TVxKey restricted = LoadKey(restricted_file);
+  const TVxKey unrestricted = LoadKey(Unrestricted(TPemReader(restricted_file).Next()->Decode()));
+  const std::pair<TVxHashAlgorithm, TVxPSSParameters> other_ways[] = {
+      {haSHA2_256, {.MaskHash = haSHA1}},
+      {haSHA2_256, {.SaltLength = 31}},
+      {haSHA2_384, {.MaskHash = haSHA2_256}},
+  };
   EXPECT_TRUE(restricted.SupportsSignature(haSHA2_256, pmPSS));
-  EXPECT_FALSE(restricted.SupportsSignature(haSHA2_256, pmPSS, {.MaskHash = haSHA1}));
-  EXPECT_FALSE(restricted.SupportsSignature(haSHA2_256, pmPSS, {.SaltLength = 31}));
-  EXPECT_FALSE(restricted.SupportsSignature(haSHA2_384, pmPSS, {.MaskHash = haSHA2_256}));
+  EXPECT_TRUE(restricted.VerifySign(kMessage, unrestricted.Sign(kMessage, haSHA2_256, pmPSS),
+                                    haSHA2_256, pmPSS));
+  for (const auto& [hash, parameters] : other_ways) {
+    EXPECT_FALSE(restricted.SupportsSignature(hash, pmPSS, parameters));
+    const TBytes signature = unrestricted.Sign(kMessage, hash, pmPSS, parameters);
+    EXPECT_TRUE(unrestricted.VerifySign(kMessage, signature, hash, pmPSS, parameters));
+    EXPECT_FALSE(restricted.VerifySign(kMessage, signature, hash, pmPSS, parameters));
+  }
   EXPECT_VX_ERROR(restricted.Sign(kMessage, haSHA2_256, pmPKCS1), seImproperPaddingMode);
   EXPECT_VX_ERROR(restricted.Encrypt(kMessage, pmPKCS2), seImproperPaddingMode);
 

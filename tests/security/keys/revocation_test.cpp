@@ -72,6 +72,30 @@ TEST_F(Revocation, BelievesOnlyACurrentAndCompleteListOfTheIssuer) {
     EXPECT_EQ(StatusWith({{"a", entry.first}}, {leaf, root}), Bits(entry.second)) << &entry - cases;
 }
 
+// A list that names no next update could be replayed for ever. openssl always writes one, so it is
+// taken out here and the list signed again with the issuer's key.
+TEST_F(Revocation, AListWithoutANextUpdateIsNeverCurrent) {
+  const TVxCertificateArray chain = LoadChain({leaf, root});
+  const TBytes der = DerOf(pki.Crl(root, {.revoked = {leaf}}));
+  const TSignedData parts = TSignedData::Read(der);
+  const auto signed_again = [&](bool with_next_update) {
+    TBytes content;
+    int times = 0;
+    for (TDerReader members = TDerReader::OfSequence(parts.content); !members.AtEnd();) {
+      const bool is_next_update = members.NextIsTime() && ++times == 2;
+      const TDerElement member = members.ReadAny();
+      if (with_next_update || !is_next_update) Append(content, member.encoded);
+    }
+    content = DerEncode(DerTag::kSequence, content);
+    const TBytes signature =
+        OpenSsl({"pkeyutl", "-sign", "-inkey", root.key, "-rawin"}, "-digest sha256", content);
+    return std::make_shared<TVxCRL>(
+        DerSequence({content, parts.encoded_algorithm, DerBitString(signature)}));
+  };
+  EXPECT_TRUE(signed_again(true)->IsValidFor(*chain[0], *chain[1], {}, NowUTC()));
+  EXPECT_FALSE(signed_again(false)->IsValidFor(*chain[0], *chain[1], {}, NowUTC()));
+}
+
 TEST_F(Revocation, AsksAgainForABadListAndThenTriesTheNextPoint) {
   const std::string stale = pki.Crl(root, {.this_update = -2, .next_update = -1});
   const std::string revoking = pki.Crl(root, {.revoked = {leaf}});
