@@ -362,7 +362,10 @@ bool TVxWebSocketClient::OnWorkerThread() {
 
 void TVxWebSocketClient::MakeKey() {
   // The watchdog connects again with the key of the last handshake.
-  if (OnWorkerThread() && !key_.empty()) return;
+  if (OnWorkerThread()) {
+    const std::lock_guard lock(state_mutex_);
+    if (!key_.empty()) return;
+  }
   std::array<uint8_t, 16> nonce;
   random_.GetBytes(nonce);
   const std::string key = TBase64::EncodeBytes(nonce);
