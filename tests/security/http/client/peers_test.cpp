@@ -2,14 +2,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "runtime/format.h"
 #include "runtime/stream.h"
+#include "security/base/environment.h"
 #include "security/http/client/web_request.h"
 #include "security/http/connection/pool_manager.h"
+#include "security/http/http_services.h"
+#include "security/keys/certificate.h"
+#include "security/keys/storage.h"
 #include "support/files.h"
 #include "support/pki.h"
 #include "support/proxies.h"
@@ -211,6 +216,29 @@ TEST(TinyProxyPeer, TheOriginNeverSeesTheProxysCredentials) {
   }
 }
 
+TEST(TinyProxyPeer, CarriesTlsAndKeepsTheTunnelForTheNextRequest) {
+  const test::TinyProxy proxy("proxyuser", "proxypass");
+  const test::Pki pki;
+  const test::Identity identity = pki.SelfSigned("localhost");
+  const Nginx server(&identity);
+  std::string connection;
+  for (int i = 0; i < 2; ++i) {
+    TVxHttpWebRequest request(Format("https://localhost:%d/small.txt", server.Port()));
+    TVxHttpRequestOptions& options = request.EditOptions();
+    options.Proxy = {.Address = "127.0.0.1", .Port = proxy.Port()};
+    options.Proxy.Credentials = {.UserName = "proxyuser", .Password = "proxypass"};
+    options.SSLOptions.TrustSelfSignedCertificate = true;
+    options.ConnectionGroupName = "through tinyproxy";
+    request.SetReadWriteTimeout(20);
+    const auto response = request.GetResponse();
+    EXPECT_TRUE(response->GetIsSecure());
+    EXPECT_EQ(response->ReadAsString(), "small file\n");
+    if (i == 0) connection = response->GetResponseHeader("X-Connection");
+    EXPECT_EQ(response->GetResponseHeader("X-Connection"), connection);
+  }
+  TVxConnectionPoolManager::Clear();
+}
+
 // lighttpd asks for Digest, with MD5 under /md5/ and SHA-256 under /sha/.
 class Lighttpd {
  public:
@@ -271,6 +299,53 @@ TEST(LighttpdPeer, DigestLogsInWithEitherHash) {
     }
   }
   TVxConnectionPoolManager::Clear();
+}
+
+// The server's certificate names a list on a plain nginx, which the check downloads once.
+TEST(CrlDownload, ARevokedServerIsRefusedThroughARealDownloadAndThenTheCache) {
+  InstallHttpServices();
+  const TempDir home;
+  const std::string real_home = GetHomeDir();
+  ::setenv("HOME", home.Path().c_str(), 1);
+
+  const test::Pki pki;
+  const Nginx lists(nullptr);
+  const std::string url = Format("http://127.0.0.1:%d/root.crl", lists.Port());
+  const test::Identity root = pki.Root("Root");
+  const test::CertificateOptions options{.extensions = {"crlDistributionPoints=URI:" + url}};
+  const test::Identity good = pki.Leaf(root, "localhost", options);
+  const test::Identity revoked = pki.Leaf(root, "localhost", options);
+  const std::string list = lists.Folder() / "www/root.crl";
+  test::RunProgram({"openssl", "crl", "-in", pki.Crl(root, {.revoked = {revoked}}), "-outform",
+                    "DER", "-out", list});
+
+  auto storage = std::make_shared<TVxMemoryStorage>();
+  auto certificate = std::make_shared<TVxCertificate>();
+  certificate->Load(ToBytes(test::ReadFile(root.certificate)));
+  certificate->SetItemName("root");
+  storage->Certificates().Add(certificate);
+
+  const auto fetch = [&](const test::Identity& identity) {
+    const Nginx server(&identity);
+    TVxHttpWebRequest request(Format("https://localhost:%d/small.txt", server.Port()));
+    request.EditOptions().SSLOptions.Storage = storage;
+    request.EditOptions().SSLOptions.TrustStorageCertificates = true;
+    request.SetReadWriteTimeout(20);
+    return request.GetResponse()->ReadAsString();
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "downloaded" : "cached");
+    EXPECT_EQ(fetch(good), "small file\n");
+    try {
+      (void)fetch(revoked);
+      ADD_FAILURE() << "a revoked certificate passed";
+    } catch (const Exception& error) {
+      EXPECT_THAT(error.Message(), HasSubstr("evoked")) << error.Message();
+    }
+    std::filesystem::remove(list);  // From now on only the cache has it.
+  }
+  EXPECT_FALSE(std::filesystem::is_empty(home / "CRL"));
+  ::setenv("HOME", real_home.c_str(), 1);
 }
 
 }  // namespace
