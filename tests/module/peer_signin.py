@@ -252,6 +252,13 @@ class SignInTest(DatabaseTest):
         self.sign_in(db.ProgrammingError, None, ProxyPassword="wrong", **proxy)
         self.assertEqual([request["method"] for request in self.requests()], ["GET"])
 
+        # A proxy that cannot be reached is not gone around either.
+        self.visits()
+        self.requests_log.unlink()
+        self.browser_log.unlink()
+        self.sign_in(db.ProgrammingError, None, **{**proxy, "Proxy Port": free_port()})
+        self.assertEqual([request["method"] for request in self.requests()], ["GET"])
+
     def test_provider_that_cannot_be_trusted_gets_no_code_and_no_secret(self):
         self.browse(ca=None)
         for identity in UNTRUSTED, WRONG_HOST:
