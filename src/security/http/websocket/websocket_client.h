@@ -175,6 +175,9 @@ class TVxWebSocketClient {
   };
   class TMessageEventCall;
 
+  static constexpr const char* kClosedText =
+      "The operation is not allowed when the client is closed";
+
   void CheckInactive() const;
   [[nodiscard]] std::shared_ptr<TVxSecureConnection> OpenConnection() const;
   [[nodiscard]] bool OnReceiveThread() const;
