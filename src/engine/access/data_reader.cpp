@@ -38,7 +38,11 @@ std::string TAdoNetDataReader::GetString(int32_t ordinal) {
 }
 
 int32_t TAdoNetMetaDataReader::GetColumnIndex(std::string_view name) {
-  return GetColumns().IndexOfColumnName(ToUtf16(name));
+  return GetColumnIndex(ToUtf16(name));
+}
+
+int32_t TAdoNetMetaDataReader::GetColumnIndex(std::u16string_view name) {
+  return GetColumns().IndexOfColumnName(name);
 }
 
 void TAdoNetMetaDataReader::ApplyFilter(std::string_view column, std::string_view pattern) {

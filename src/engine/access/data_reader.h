@@ -63,6 +63,7 @@ class TAdoNetMetaDataReader final : public TAdoNetDataReader {
 
   // -1 when the table has no such column.
   [[nodiscard]] int32_t GetColumnIndex(std::string_view name);
+  [[nodiscard]] int32_t GetColumnIndex(std::u16string_view name);
 
   // Keeps the rows whose column matches a LIKE pattern. To be called before the first Read.
   void ApplyFilter(std::string_view column, std::string_view pattern);

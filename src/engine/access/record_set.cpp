@@ -55,9 +55,18 @@ void TAdoNetRecordSet::DescribeResult() {
   if (!ReturnsCursor() || !reader) throw EAdoNetError(0, "SQL statement doesn't return rows");
 
   GetSQLInfo().ParseTablesInfo(GetCommand().FinalSQL(), TablesInfo());
+  const TSchemaColumn* previous = nullptr;
+  const TCRTableInfo* previous_table = nullptr;
   for (const TSchemaColumn& column : ReadSchemaTable(*reader)) {
     std::unique_ptr<TFieldDesc> field = CreateFieldDesc();
     field->FieldNo = field->ActualFieldNo = static_cast<int>(FieldDescs().Count()) + 1;
+    // The columns of one table mostly come together, and share its entry.
+    const bool is_same_table = previous && !column.BaseTableName.empty() &&
+                               column.BaseTableName == previous->BaseTableName &&
+                               column.BaseSchemaName == previous->BaseSchemaName;
+    previous_table = is_same_table ? previous_table : AddTableInfo(column);
+    previous = &column;
+    AsCRField(*field).TableInfo = previous_table;
     FillFieldDesc(AsCRField(*field), column);
     FieldDescs().Add(std::move(field));
   }
@@ -66,7 +75,6 @@ void TAdoNetRecordSet::DescribeResult() {
 void TAdoNetRecordSet::FillFieldDesc(TCRFieldDesc& field, const TSchemaColumn& column) {
   field.Name = column.ColumnName;
   field.ActualName = column.BaseColumnName;
-  field.TableInfo = AddTableInfo(column);
   field.Required = column.Required;
   field.IsKey = column.IsKey;
   field.IsAutoIncrement = column.IsAutoIncrement;
