@@ -72,13 +72,18 @@ std::string TAdoNetCommand::ParseSQL(std::string_view sql, TParamDescs* params, 
   if (scan) params->Clear();
   if (Trim(sql).empty()) return {};
 
-  TEngineSQL parsed = ParseEngineSQL(sql, GetSQLInfo(), scan);
+  const TSQLInfo& info = GetSQLInfo();
+  if (!parsed_ || parsed_->sql != sql || parsed_->info != &info || parsed_->scan != scan) {
+    parsed_.reset();
+    parsed_ = {std::string(sql), &info, scan, ParseEngineSQL(sql, info, scan)};
+  }
+  const TEngineSQL& parsed = parsed_->result;
   sql_type_ = parsed.Type;
   CommandType = CommandTypeOf(parsed.Type);
   if (scan) {
     for (const std::string& name : parsed.ParamNames) AddParam(params).SetName(name);
   }
-  return std::move(parsed.Text);
+  return parsed.Text;
 }
 
 std::string TAdoNetCommand::MakeSchemaOnlySQL(std::vector<const TParamDesc*>& excluded) const {

@@ -11,6 +11,7 @@
 #include "dataaccess/provider/command.h"
 #include "engine/abi/codes.h"
 #include "engine/access/provider.h"
+#include "engine/access/sql_text.h"
 #include "engine/host/handle.h"
 
 namespace tazmir {
@@ -99,6 +100,16 @@ class TAdoNetCommand : public TCRCommand {
     TAdoNetParameterDirection direction;
     std::optional<TDbType> db_type;  // None while the engine's own default holds.
   };
+
+  // What ParseSQL made of the text that it read last, with these rules. The same text comes again
+  // each time a statement is prepared anew.
+  struct TParsed {
+    std::string sql;
+    const TSQLInfo* info;
+    bool scan;
+    TEngineSQL result;
+  };
+  std::optional<TParsed> parsed_;
 
   IAdoNetCommand engine_command_;
   // One for each of Params(), in their order, while the engine command's list holds just those.
