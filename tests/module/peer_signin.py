@@ -6,6 +6,7 @@ redirect ports are fixed: these tests must not run beside another sign-in.
 
 import json
 import os
+import re
 import socket
 import subprocess
 import sys
@@ -221,6 +222,19 @@ class SignInTest(DatabaseTest):
         (text,) = self.engine.calls("SetConnectionString")
         sent = f"Authentication Type=RefreshToken;Refresh Token={provider.REFRESH_TOKEN};"
         self.assertIn(sent, text)
+
+    def test_the_readme_example_signs_in_and_connects(self):
+        readme = (Path(__file__).resolve().parents[2] / "README.md").read_text(encoding="utf-8")
+        (example,) = [block for block in re.findall(r"^```python\n(.*?)^```$", readme,
+                                                    re.MULTILINE | re.DOTALL) if "signin(" in block]
+        self.start_provider()
+        self.engine.start_log()
+        names = {"dynamics365": db}
+        exec(example.replace("https://myorg.crm.dynamics.com", str(self.path)), names)
+        names["connection"].close()
+        self.assertEqual(names["credentials"], {"Refresh Token": provider.REFRESH_TOKEN})
+        (text,) = self.engine.calls("SetConnectionString")
+        self.assertIn(f"Refresh Token={provider.REFRESH_TOKEN};", text)
 
     def test_visits_before_the_real_redirect_do_not_spoil_it(self):
         self.start_provider("--answer=form")
