@@ -161,6 +161,21 @@ TEST(GoodAnswers, ArriveWholeInOnePieceOrByteByByte) {
   }
 }
 
+TEST(GoodAnswers, ABodyUntilCloseThatStallsIsAFailureAndNotItsEnd) {
+  const ScriptedPeer peer([](TcpStream& client) {
+    client.ReadUntil(kEndOfHead);
+    client.Write("HTTP/1.0 200 OK\r\n\r\nab");
+    client.ReadSome();  // Until the client gives up.
+  });
+  std::unique_ptr<TVxHttpWebResponse> response;
+  {
+    TVxHttpWebRequest request(Uri(peer));
+    request.SetReadWriteTimeout(1);
+    response = request.GetResponse();
+  }  // The response outlives its request.
+  EXPECT_THROW((void)response->ReadAsString(), SocketException);
+}
+
 TEST(Pool, TakesBackOnlyConnectionsReadToTheirEnd) {
   TVxConnectionPoolManager::Clear();
   std::vector<std::string> heads;
