@@ -94,14 +94,16 @@ class JSONObjects : public testing::TestWithParam<bool> {
 INSTANTIATE_TEST_SUITE_P(, JSONObjects, testing::Bool(),
                          [](const auto& test) { return test.param ? "FromText" : "FromTree"; });
 
+constexpr std::string_view kEveryProperty =
+    R"({"Id":-1,"Next":{"Id":2,"Next":null},"Byte":255,"Word":4294967295,"Long":-9007199254740993,)"
+    R"("Color":2,"Flag":true,"Single":0.25,"Real":1E20,"Money":12.3456,)"
+    R"("When":"1899-12-29T06:00:00.000","Name":"a\"\u0001","Wide":"é😀","MaybeLong":7,)"
+    R"("MaybeReal":0.5,"MaybeFlag":false,"MaybeName":"","MaybeWhen":"2021-03-04T05:06:07.000",)"
+    R"("MaybeInts":[1],"Ints":[1,-2],"Longs":[4294967296],"Reals":[1.5],"Flags":[true,false],)"
+    R"("Names":["a","b"],"Nodes":[{"Id":3,"Next":null},{"Id":4,"Next":null}]})";
+
 TEST_P(JSONObjects, EveryKindOfPropertyIsReadAndWritten) {
-  constexpr std::string_view kText =
-      R"({"Id":-1,"Next":{"Id":2,"Next":null},"Byte":255,"Word":4294967295,"Long":-9007199254740993,)"
-      R"("Color":2,"Flag":true,"Single":0.25,"Real":1E20,"Money":12.3456,)"
-      R"("When":"1899-12-29T06:00:00.000","Name":"a\"\u0001","Wide":"é😀","MaybeLong":7,)"
-      R"("MaybeReal":0.5,"MaybeFlag":false,"MaybeName":"","MaybeWhen":"2021-03-04T05:06:07.000",)"
-      R"("MaybeInts":[1],"Ints":[1,-2],"Longs":[4294967296],"Reals":[1.5],"Flags":[true,false],)"
-      R"("Names":["a","b"],"Nodes":[{"Id":3,"Next":null},{"Id":4,"Next":null}]})";
+  constexpr std::string_view kText = kEveryProperty;
   const Ref<TAll> all = Read(kText);
   EXPECT_EQ(all->When.days, -1.25);
   EXPECT_EQ(all->Wide, u"é😀");
@@ -111,6 +113,12 @@ TEST_P(JSONObjects, EveryKindOfPropertyIsReadAndWritten) {
   const std::string blank = TObjectSerializer::ObjectToJSON(Read("{}").get());
   EXPECT_NE(blank.find(R"("MaybeWhen":null,"MaybeInts":null,"Ints":[])"), std::string::npos);
   EXPECT_EQ(TObjectSerializer::ObjectToJSON(Read(blank).get()), blank);
+}
+
+TEST_P(JSONObjects, NoTruncationPassesForAnObject) {
+  for (size_t size = 1; size < kEveryProperty.size(); ++size) {
+    EXPECT_THROW(Read(kEveryProperty.substr(0, size)), JSONException) << size;
+  }
 }
 
 TEST_P(JSONObjects, LaterMembersBuildOnEarlierOnes) {
