@@ -34,6 +34,12 @@ std::string DaysFromNow(int days) {
   return text;
 }
 
+// In the even number of digits that openssl reads.
+std::string SerialText(int serial) {
+  const std::string digits = Format("%X", serial);
+  return digits.size() % 2 == 0 ? digits : '0' + digits;
+}
+
 // It chatters when all is well, so its output is shown only when it fails.
 void OpenSsl(Command arguments) {
   arguments.insert(arguments.begin(), "openssl");
@@ -84,8 +90,8 @@ std::string Pki::Key(const std::string& kind) const {
 std::string Pki::Crl(const Identity& issuer, const CrlOptions& options) const {
   std::string database;
   for (const Identity& revoked : options.revoked) {
-    database += Format("R\t491231235959Z\t200101000000Z,keyCompromise\t%X\tunknown\t/CN=revoked\n",
-                       revoked.serial);
+    database += Format("R\t491231235959Z\t200101000000Z,keyCompromise\t%s\tunknown\t/CN=revoked\n",
+                       SerialText(revoked.serial));
   }
   const std::string path = NewFile();
   OpenSsl({"ca", "-gencrl", "-config", Configuration(database, 0, Lines(options.extensions)),
@@ -100,7 +106,7 @@ Identity Pki::Issue(const Identity* issuer, const std::string& name, std::string
   Identity identity{.certificate = NewFile(),
                     .key = Key(options.key),
                     .is_root = issuer == nullptr,
-                    .serial = ++last_number_};
+                    .serial = options.serial != 0 ? options.serial : ++last_number_};
   if (!options.default_extensions) default_extensions.clear();
   const std::string extensions = default_extensions + Lines(options.extensions);
 
@@ -137,7 +143,7 @@ std::string Pki::Configuration(std::string_view database, int serial,
              "policy=policy\nunique_subject=no\n"
              "[policy]\ncommonName=optional\n"
              "[extensions]\n%s",
-             NewFile(database), NewFile(Format("%.4X\n", serial)), folder_.Path(), extensions));
+             NewFile(database), NewFile(SerialText(serial) + '\n'), folder_.Path(), extensions));
 }
 
 }  // namespace tazmir::test

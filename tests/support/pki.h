@@ -37,6 +37,7 @@ struct CertificateOptions {
   bool pss = false;  // The issuer signs with RSASSA-PSS.
   int not_before = -1;
   int not_after = 30;
+  int serial = 0;  // Zero for the next of a sequence.
 };
 
 struct CrlOptions {

@@ -31,6 +31,9 @@ TEST(DistinguishedName, HasTheSameTextInEveryStringType) {
     EXPECT_NE(utf8.Encode(), other.Encode());
   }
   EXPECT_TRUE(Name(kPrintableString, "61").Equals(Name(kIa5String, "61")));
+  for (const TVxDistinguishedName& no_text :
+       {Name(kUtf8String, "61 ff"), Name(kBmpString, "d800"), Name(kUniversalString, "00110000")})
+    EXPECT_FALSE(no_text.FindValueByType(kOidCommonName).has_value());
   EXPECT_RAISES(utf8.GetValueByType(kOidOrganization), EVxError,
                 "Distinguished name 2.5.4.10 not found");
 }

@@ -72,6 +72,19 @@ TEST_F(Revocation, BelievesOnlyACurrentAndCompleteListOfTheIssuer) {
     EXPECT_EQ(StatusWith({{"a", entry.first}}, {leaf, root}), Bits(entry.second)) << &entry - cases;
 }
 
+// A serial number whose first bit is set is written with a zero in front.
+TEST_F(Revocation, FindsSerialNumbersOfAnyForm) {
+  for (const int serial : {0x01, 0x80, 0xFF00, 0x7FFFFFFF}) {
+    const Identity numbered = pki.Leaf(
+        root, "localhost", {.extensions = {"crlDistributionPoints=URI:a"}, .serial = serial});
+    EXPECT_EQ(StatusWith({{"a", pki.Crl(root, {.revoked = {leaf, numbered}})}}, {numbered, root}),
+              Bits({csCertificateIsRevoked}))
+        << serial;
+    EXPECT_EQ(StatusWith({{"a", pki.Crl(root, {.revoked = {leaf}})}}, {numbered, root}), Bits({}))
+        << serial;
+  }
+}
+
 // A list that names no next update could be replayed for ever. openssl always writes one, so it is
 // taken out here and the list signed again with the issuer's key.
 TEST_F(Revocation, AListWithoutANextUpdateIsNeverCurrent) {
@@ -203,6 +216,16 @@ TEST_F(CrlSources, OnlyPlainHttpIsFetchedAndTheEventComesLast) {
             first);
   EXPECT_EQ(downloads, (Texts{"HTTP://down/ through proxy", "http://junk/ through proxy"}));
   EXPECT_FALSE(std::filesystem::exists(home / "CRL"));
+}
+
+TEST_F(CrlSources, NoDownloadBeyondTheLimitIsTaken) {
+  TBytes text = ToBytes(PemEncode(TVxCRL::kPemLabel, first));
+  text.resize(kMaxCRLSize, ' ');
+  served[kUrl] = text;
+  EXPECT_EQ(Obtain(true, true), first);
+  text.push_back(' ');
+  served[kUrl] = std::move(text);
+  EXPECT_EQ(Obtain(true, true), TBytes());
 }
 
 TEST_F(CrlSources, ABrokenCacheOnlyCostsADownload) {
