@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/oauth/oauth_texts.h"
@@ -26,7 +27,14 @@ using testing::Not;
 
 constexpr const char* kLanding = "https://landing.example/";
 
+// The threads of this process. A sanitizer starts a thread of its own beside the first one that the
+// program starts, so one is started and joined before the first count.
 size_t ThreadCount() {
+  static const bool warmed_up = [] {
+    std::thread([] {}).join();
+    return true;
+  }();
+  (void)warmed_up;
   const std::filesystem::directory_iterator tasks("/proc/self/task");
   return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
 }
