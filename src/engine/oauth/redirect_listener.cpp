@@ -153,7 +153,7 @@ TOAuthThread::TOAuthThread(std::string landing_url, std::span<const int> ports, 
       last_failure = failure;
     }
   }
-  throw *last_failure;
+  throw SocketException(*last_failure);
 }
 
 TOAuthThread::~TOAuthThread() { Stop(); }

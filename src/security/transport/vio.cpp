@@ -175,7 +175,7 @@ size_t TCRVio::EndReceive() {
   const TVioResult result = GetConnected() ? Record(Receive(request->buffer)) : TVioResult();
   if (result.Count == 0) {
     receiver_.Terminate(TEnding::kClose);
-    if (result.Error && !IsClosed()) throw *result.Error;
+    if (result.Error && !IsClosed()) throw SocketException(*result.Error);
   }
   return result.Count;
 }

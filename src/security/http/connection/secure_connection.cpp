@@ -102,7 +102,7 @@ size_t TVxSecureConnection::Write(ByteView data) {
 
 size_t TVxSecureConnection::Read(ByteSpan buffer) {
   const TVioResult result = tls_ ? TVioResult{tls_->ReadNoWait(buffer)} : vio_->ReadOnce(buffer);
-  if (result.Error) throw *result.Error;
+  if (result.Error) throw SocketException(*result.Error);
   if (result.Count == 0 && closed_) throw SocketException::Aborted();
   return result.Count;
 }

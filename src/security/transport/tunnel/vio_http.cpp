@@ -194,7 +194,7 @@ void TCRVioHttp::KeepAlive(const TStop& stop, milliseconds interval) {
 
 TBytes TCRVioHttp::Transfer(TTunnelAction action, ByteView body) {
   std::unique_lock lock(mutex_);
-  if (const auto error = std::exchange(pending_error_, std::nullopt)) throw *error;
+  if (const auto error = std::exchange(pending_error_, std::nullopt)) throw SocketException(*error);
   const TStop stop = stop_;
   lock.unlock();
 
