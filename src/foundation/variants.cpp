@@ -56,7 +56,7 @@ bool VarEqual(const Variant& a, const Variant& b) {
     return a.VarType() == b.VarType() ? a == b : a.To<std::u16string>() == b.To<std::u16string>();
   }
   if (IsEmptyText(a) || IsEmptyText(b)) return false;
-  return CompareVariants(a, b) == 0;
+  return std::is_eq(CompareVariants(a, b));
 }
 
 TBcd VariantToBcd(const Variant& value) {

@@ -11,6 +11,8 @@ namespace tazmir {
 
 inline constexpr int32_t kMillisecondsPerDay = 86'400'000;
 
+// NOLINTBEGIN(modernize-use-nullptr): clang-tidy 14 reports defaulted <=> falsely.
+
 // Days since 1899-12-30, with the time of day as the fraction. Before that day the fraction still
 // counts forward: -1.25 is 1899-12-29 06:00. Records, variants and parameters hold this form.
 struct TDateTime {
@@ -42,6 +44,7 @@ struct TTimeStamp {
   TTimeOfDay Time;
   auto operator<=>(const TTimeStamp&) const = default;
 };
+// NOLINTEND(modernize-use-nullptr)
 
 inline constexpr TDayNumber kFirstDay{1};             // 0001-01-01
 inline constexpr TDayNumber kDateTimeEpoch{693'594};  // 1899-12-30

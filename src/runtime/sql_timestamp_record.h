@@ -20,6 +20,7 @@ struct TSQLTimeStamp {
   uint16_t Second = 0;
   uint32_t Fractions = 0;  // Microseconds.
 
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 reports defaulted <=> falsely.
   auto operator<=>(const TSQLTimeStamp&) const = default;
 };
 static_assert(sizeof(TSQLTimeStamp) == 16);

@@ -5,6 +5,7 @@
 #include "runtime/case_tables.h"
 #include "runtime/exception.h"
 #include "runtime/utf.h"
+#include "runtime/utility.h"
 
 namespace tazmir {
 namespace {
@@ -94,7 +95,7 @@ int CompareText(std::string_view a, std::string_view b) {
   const auto order = std::lexicographical_compare_three_way(
       a.begin(), a.end(), b.begin(), b.end(),
       [](unsigned char x, unsigned char y) { return UpCase(x) <=> UpCase(y); });
-  return (order > 0) - (order < 0);
+  return SignOf(order);
 }
 
 char32_t UnicodeUpCase(char32_t c) { return c < 0x80 ? UpCase(c) : OtherCase(kUpperCaseRuns, c); }

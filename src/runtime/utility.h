@@ -1,6 +1,7 @@
 // Small tools that the standard library gains only after C++20, or not at all.
 #pragma once
 
+#include <compare>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -10,6 +11,11 @@ namespace tazmir {
 template <class Enum>
 [[nodiscard]] constexpr std::underlying_type_t<Enum> ToUnderlying(Enum value) {
   return static_cast<std::underlying_type_t<Enum>>(value);
+}
+
+// -1, 0 or 1 for an order that is less, equivalent or greater; 0 also for unordered.
+[[nodiscard]] constexpr int SignOf(std::partial_ordering order) {
+  return int{std::is_gt(order)} - int{std::is_lt(order)};
 }
 
 // Joins lambdas into one visitor for std::visit.

@@ -25,7 +25,7 @@ bool AreEqual(TExpressionType type, const Variant& value, const Variant& other) 
   const bool as_pattern = value.IsText() || (other.IsText() && type != ntEqual);
   if (as_pattern) return MatchesPattern(TextOf(value), TextOf(other));
   if (value.Is<bool>() && !other.IsNull()) return value.To<bool>() == other.To<bool>();
-  return CompareVariants(value, other) == 0;
+  return std::is_eq(CompareVariants(value, other));
 }
 
 bool IsInList(const Variant& value, const Variant& list) {
@@ -58,13 +58,13 @@ Variant ApplyOperator(TExpressionType type, Variant a, Variant b) {
     case ntNotIn:
       return !IsInList(a, b);
     case ntMore:
-      return Order(a, b) > 0;
+      return std::is_gt(Order(a, b));
     case ntLess:
-      return Order(a, b) < 0;
+      return std::is_lt(Order(a, b));
     case ntMoreEqual:
-      return Order(a, b) >= 0;
+      return std::is_gteq(Order(a, b));
     case ntLessEqual:
-      return Order(a, b) <= 0;
+      return std::is_lteq(Order(a, b));
     case ntPlus:
       return a + b;
     case ntMinus:

@@ -77,7 +77,7 @@ int CompareVariantValues(const Variant& a, const Variant& b, TCompareOptions opt
   }
   if (a.VarType() == b.VarType() || (IsNumeric(a) && IsNumeric(b))) {
     const std::partial_ordering order = CompareVariants(a, b);
-    if (order != std::partial_ordering::unordered) return int{order > 0} - int{order < 0};
+    if (order != std::partial_ordering::unordered) return SignOf(order);
     return CompareFloats(a.To<double>(), b.To<double>());
   }
   if (!a_bytes && !b_bytes && (a.IsText() || b.IsText())) {

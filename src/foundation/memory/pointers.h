@@ -4,6 +4,8 @@
 #include <compare>
 #include <cstddef>
 
+#include "runtime/utility.h"
+
 namespace tazmir {
 
 [[nodiscard]] inline void* PtrOffset(void* address, ptrdiff_t offset) {
@@ -19,8 +21,7 @@ namespace tazmir {
 
 // -1, 0 or 1, also for addresses in different blocks.
 [[nodiscard]] inline int PtrCompare(const void* a, const void* b) {
-  const auto order = std::compare_three_way()(a, b);
-  return (order > 0) - (order < 0);
+  return SignOf(std::compare_three_way()(a, b));
 }
 [[nodiscard]] inline int PtrCompareWithOffsets(const void* a, ptrdiff_t offset_a, const void* b,
                                                ptrdiff_t offset_b) {

@@ -1,5 +1,7 @@
 #include "foundation/sql/sql_parser.h"
 
+#include "runtime/utility.h"
+
 namespace tazmir {
 namespace {
 
@@ -95,8 +97,7 @@ bool TSQLParser::IsClauseLexem(int code) const {
 
 int TSQLParser::CompareClauses(int a, int b) const {
   if (!IsClauseLexem(a) || !IsClauseLexem(b)) return -2;
-  const auto order = std::ranges::find(SQLClauseList, a) <=> std::ranges::find(SQLClauseList, b);
-  return (order > 0) - (order < 0);
+  return SignOf(std::ranges::find(SQLClauseList, a) <=> std::ranges::find(SQLClauseList, b));
 }
 
 bool TSQLParser::IsJoinLexem(int code) const {

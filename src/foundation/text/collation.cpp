@@ -5,6 +5,7 @@
 #include "foundation/text/char_buffer.h"
 #include "runtime/text.h"
 #include "runtime/utf.h"
+#include "runtime/utility.h"
 
 namespace tazmir {
 namespace {
@@ -26,7 +27,7 @@ int Collate(std::basic_string_view<Char> a, std::basic_string_view<Char> b, Fold
     const char32_t from_a = TakeCharacter(a);
     const char32_t from_b = TakeCharacter(b);
     if (from_a == from_b) continue;
-    if (const auto order = fold(from_a) <=> fold(from_b); order != 0) return order < 0 ? -1 : 1;
+    if (const int order = SignOf(fold(from_a) <=> fold(from_b))) return order;
   }
   return b.empty() - a.empty();
 }

@@ -7,6 +7,7 @@
 #include "runtime/date_text.h"
 #include "runtime/format.h"
 #include "runtime/text.h"
+#include "runtime/utility.h"
 #include "runtime/variant.h"
 
 namespace tazmir {
@@ -16,8 +17,6 @@ constexpr int kFurthestZoneHour = 14;
 constexpr int kWesternmostZoneHour = -12;
 
 [[noreturn]] void RaiseInvalidValues() { throw EConvertError("Invalid SQL date/time values"); }
-
-int Sign(std::strong_ordering order) { return (order > 0) - (order < 0); }
 
 bool HasDate(const TSQLTimeStamp& value) { return DateFieldsOf(value) != TDateFields(); }
 
@@ -90,10 +89,10 @@ TDateTime DateTimeIn(const Variant& value) {
 
 }  // namespace
 
-int CompareSQLTimeStamp(const TSQLTimeStamp& a, const TSQLTimeStamp& b) { return Sign(a <=> b); }
+int CompareSQLTimeStamp(const TSQLTimeStamp& a, const TSQLTimeStamp& b) { return SignOf(a <=> b); }
 
 int CompareSQLTimeStampOffset(const TSQLTimeStampOffset& a, const TSQLTimeStampOffset& b) {
-  return Sign(Instant(a) <=> Instant(b));
+  return SignOf(Instant(a) <=> Instant(b));
 }
 
 bool IsValidSQLTimeStampOffset(const TSQLTimeStampOffset& value) {

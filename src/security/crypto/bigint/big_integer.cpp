@@ -81,7 +81,8 @@ std::strong_ordering TBigInteger::operator<=>(const TBigInteger& other) const {
 
 TBigInteger TBigInteger::AddSigned(LimbView other, bool negative) const {
   if (negative == negative_) return {magnitude::Add(limbs_, other), negative};
-  if (magnitude::Compare(limbs_, other) < 0) return {magnitude::Subtract(other, limbs_), negative};
+  if (std::is_lt(magnitude::Compare(limbs_, other)))
+    return {magnitude::Subtract(other, limbs_), negative};
   return {magnitude::Subtract(limbs_, other), negative_};
 }
 

@@ -17,6 +17,7 @@ struct TVxVersion {
   [[nodiscard]] static TVxVersion Parse(std::string_view text);
   [[nodiscard]] std::string ToString() const;
 
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 reports defaulted <=> falsely.
   auto operator<=>(const TVxVersion&) const = default;
 };
 
