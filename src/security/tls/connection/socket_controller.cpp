@@ -17,14 +17,14 @@ TControllerEvents EventsOf(const std::shared_ptr<TCRVio>& vio) {
 
 size_t ReadFromVio(TCRVio& vio, ByteSpan buffer) {
   const TVioResult result = vio.ReadOnce(buffer);
-  if (result.Count == 0 && result.Error) throw *result.Error;
+  if (result.Count == 0 && result.Error) throw SocketException(*result.Error);
   return result.Count;
 }
 
 void WriteToVio(TCRVio& vio, ByteView data) {
   const TVioResult result = vio.WriteAll(data);
   if (result.Count == data.size()) return;
-  if (result.Error) throw *result.Error;
+  if (result.Error) throw SocketException(*result.Error);
   throw EVxError(TVxErrorCode::seCannotWriteSocketData);
 }
 
