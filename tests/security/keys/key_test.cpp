@@ -65,12 +65,32 @@ TEST(Key, RefusesWhatItCannotUseAndStaysAsItWas) {
   const auto converted = [&](std::string_view how) {
     return OpenSsl({}, Format("%s -in %s", how, file));
   };
-  const auto on_p256 = [](std::string_view scalar) {
+  const auto on_curve = [](std::string_view curve, std::string_view scalar) {
     return DerSequence({FromHex("020101"), DerEncode(DerTag::kOctetString, FromHex(scalar)),
-                        DerEncode(ConstructedTag(0), DerObjectIdentifier("1.2.840.10045.3.1.7"))});
+                        DerEncode(ConstructedTag(0), DerObjectIdentifier(curve))});
+  };
+  const auto on_p256 = [&](std::string_view scalar) {
+    return on_curve("1.2.840.10045.3.1.7", scalar);
   };
   TBytes foreign_public_part = converted("ec -outform DER");
   foreign_public_part[20] ^= 1;
+
+  const auto private_key_info = [](ByteView algorithm, ByteView key) {
+    return DerSequence({FromHex("020100"), algorithm, DerEncode(DerTag::kOctetString, key)});
+  };
+  const TBytes on_p256_in_p384 =
+      private_key_info(DerSequence({DerObjectIdentifier("1.2.840.10045.2.1"),
+                                    DerObjectIdentifier("1.2.840.10045.3.1.7")}),
+                       on_curve("1.3.132.0.34", "01"));
+  const TBytes rsa_numbers =
+      OpenSsl({}, "rsa -traditional -outform DER -in " + pki.Key("RSA:1024"));
+  const auto pss_key = [&](ByteView parameter) {
+    return private_key_info(
+        DerSequence({DerObjectIdentifier("1.2.840.113549.1.1.10"), DerSequence({parameter})}),
+        rsa_numbers);
+  };
+  const TBytes sha256 = DerSequence({DerObjectIdentifier("2.16.840.1.101.3.4.2.1")});
+  EXPECT_EQ(LoadKey(pss_key(DerEncode(ConstructedTag(2), FromHex("020120")))).GetKind(), kRsaPss);
 
   const std::pair<TBytes, TVxErrorCode> cases[] = {
       {converted("pkcs8 -topk8 -passout pass:x"), seUnsupportedKeyEncryption},
@@ -82,6 +102,12 @@ TEST(Key, RefusesWhatItCannotUseAndStaysAsItWas) {
       {foreign_public_part, seBrokenKey},
       {on_p256("00"), seBrokenKey},
       {on_p256(std::string(64, 'f')), seBrokenKey},
+      {on_p256_in_p384, seWrongDataFormat},
+      {on_curve("1.3.101.110", "01"), seUnknownEllipticCurveId},
+      {pss_key(DerEncode(ConstructedTag(3), FromHex("020102"))), seWrongDataFormat},
+      {pss_key(DerEncode(ConstructedTag(1),
+                         DerSequence({DerObjectIdentifier("1.2.840.113549.1.1.9"), sha256}))),
+       seWrongDataFormat},
       {RsaPublicKey(TBytes(128, 0xFF), FromHex("01")), seBrokenKey},
       {RsaPublicKey(TBytes(128, 0xFE), FromHex("03")), seBrokenKey},
       {RsaPublicKey(TBytes(2049, 0xFF), FromHex("03")), seBrokenKey},
