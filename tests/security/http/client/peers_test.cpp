@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/format.h"
 #include "runtime/stream.h"
@@ -181,24 +182,37 @@ TEST_P(NginxPeer, FollowsRedirectsHereAndToAnotherOrigin) {
 
 TEST(TinyProxyPeer, TheOriginNeverSeesTheProxysCredentials) {
   const test::TinyProxy proxy("proxyuser", "proxypass");
-  {
-    std::string head;
-    const test::ScriptedPeer origin([&head](test::TcpStream& client) {
-      head = client.ReadUntil("\r\n\r\n");
-      client.Write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
-    });
-    TVxHttpWebRequest request(Format("http://127.0.0.1:%d/through", origin.Port()));
+  // Two origins in one connection group: each has a tunnel of its own, and the first one carries
+  // nothing more when the second is asked.
+  std::string heads[2], later[2];
+  std::vector<std::unique_ptr<test::ScriptedPeer>> origins;
+  for (int i = 0; i < 2; ++i) {
+    origins.push_back(
+        std::make_unique<test::ScriptedPeer>([&heads, &later, i](test::TcpStream& client) {
+          heads[i] = client.ReadUntil("\r\n\r\n");
+          client.Write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+          later[i] = client.ReadToEnd();  // Until the pool lets the connection go.
+        }));
+  }
+  for (int i = 0; i < 2; ++i) {
+    TVxHttpWebRequest request(Format("http://127.0.0.1:%d/through", origins[i]->Port()));
     TVxHttpRequestOptions& options = request.EditOptions();
     options.Proxy.Address = "127.0.0.1";
     options.Proxy.Port = proxy.Port();
     options.Proxy.Credentials = {.UserName = "proxyuser", .Password = "proxypass"};
     options.Credentials = {.UserName = "ann", .Password = "secret"};
+    options.ConnectionGroupName = "two origins";
     request.SetReadWriteTimeout(20);
-    EXPECT_EQ(request.GetResponse()->ReadAsString(), "ok");
-    EXPECT_THAT(head, HasSubstr("GET /through HTTP/1.1\r\n"));
-    EXPECT_THAT(head, HasSubstr("Authorization: Basic YW5uOnNlY3JldA=="));
-    EXPECT_THAT(head, Not(HasSubstr("Proxy")));
-    EXPECT_THAT(head, Not(HasSubstr("cHJveHl1c2VyOnByb3h5cGFzcw==")));
+    EXPECT_EQ(request.GetResponse()->ReadAsString(), "ok") << i;
+  }
+  TVxConnectionPoolManager::Clear();
+  for (auto& origin : origins) origin->Join();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_THAT(heads[i], HasSubstr("GET /through HTTP/1.1\r\n"));
+    EXPECT_THAT(heads[i], HasSubstr("Authorization: Basic YW5uOnNlY3JldA=="));
+    EXPECT_THAT(heads[i], Not(HasSubstr("Proxy")));
+    EXPECT_THAT(heads[i], Not(HasSubstr("cHJveHl1c2VyOnByb3h5cGFzcw==")));
+    EXPECT_EQ(later[i], "") << i;
   }
 
   // A wrong password is the proxy's refusal, which no allowed status turns into a success.
