@@ -2,6 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -15,6 +19,7 @@
 #include "security/http/client/web_request.h"
 #include "security/http/connection/pool_manager.h"
 #include "security/transport/socket_exception.h"
+#include "support/process.h"
 #include "support/raises.h"
 #include "support/tcp_peer.h"
 
@@ -413,6 +418,46 @@ TEST(Pool, AbortsDoNotUseUpItsPlaces) {
   last.EditOptions().ConnectionGroupName = "aborts";
   EXPECT_EQ(last.GetResponse()->ReadAsString(), "ok");
   TVxConnectionPoolManager::Clear();
+}
+
+}  // namespace
+}  // namespace tazmir
+
+namespace tazmir {
+namespace {
+
+bool HasIpv6Loopback() {
+  const int descriptor = ::socket(AF_INET6, SOCK_STREAM, 0);
+  if (descriptor < 0) return false;
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr = in6addr_loopback;
+  const bool bound = ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(descriptor);
+  return bound;
+}
+
+TEST(Ipv6, ABracketedAddressIsConnectedWithoutItsBrackets) {
+  if (!HasIpv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback";
+  test::Process server({test::kSystemPython, "-c", R"py(
+import socket, sys
+s = socket.socket(socket.AF_INET6)
+s.bind(("::1", 0))
+s.listen(1)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+head = b""
+while not head.endswith(b"\r\n\r\n"):
+    head += c.recv(1)
+c.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n%s" % (len(head), head))
+c.recv(1)
+)py"});
+  const std::string port = server.ReadLine().value_or("");
+  TVxHttpWebRequest request("http://[::1]:" + port + "/six");
+  request.EditOptions().IPVersion = TIPVersion::ivIPv6;
+  request.SetReadWriteTimeout(10);
+  const std::string head = request.GetResponse()->ReadAsString();
+  EXPECT_THAT(head, HasSubstr("GET /six HTTP/1.1\r\nHost: [::1]:" + port + "\r\n"));
 }
 
 }  // namespace
