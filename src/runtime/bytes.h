@@ -74,6 +74,14 @@ template <std::integral T>
 [[nodiscard]] T LoadBigEndian(const void* source) {
   return ByteSwap(LoadUnaligned<T>(source));
 }
+
+// The number that big-endian bytes of any count up to eight hold; 0 for none.
+[[nodiscard]] constexpr uint64_t LoadBigEndianNumber(ByteView bytes) {
+  uint64_t value = 0;
+  for (const uint8_t byte : bytes) value = value << 8 | byte;
+  return value;
+}
+
 template <std::integral T>
 void StoreLittleEndian(void* dest, T value) {
   StoreUnaligned(dest, value);

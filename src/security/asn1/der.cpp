@@ -33,8 +33,7 @@ size_t TakeLength(ByteView& bytes) {
 
   const ByteView digits = Take(bytes, first - kLongLength);
   RequireWellFormed(!digits.empty() && digits.size() <= sizeof(uint32_t) && digits[0] != 0);
-  size_t length = 0;
-  for (const uint8_t digit : digits) length = length << 8 | digit;
+  const size_t length = LoadBigEndianNumber(digits);
   RequireWellFormed(length >= kLongLength);
   return length;
 }
@@ -149,9 +148,7 @@ size_t TDerReader::ReadSmallInteger() {
   const ByteView number = ReadSignedInteger();
   const ByteView digits = WithoutLeadingZeros(number);
   RequireWellFormed(number[0] < 0x80 && digits.size() <= sizeof(uint32_t));
-  size_t value = 0;
-  for (const uint8_t digit : digits) value = value << 8 | digit;
-  return value;
+  return LoadBigEndianNumber(digits);
 }
 
 bool TDerReader::ReadOptionalFlag(DerTag tag) {

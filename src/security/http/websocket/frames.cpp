@@ -26,12 +26,6 @@ size_t LengthFieldSize(size_t length) {
   return length <= 0xFFFF ? 2 : 8;
 }
 
-uint64_t ReadBigEndian(ByteView bytes) {
-  uint64_t value = 0;
-  for (const uint8_t byte : bytes) value = value << 8 | byte;
-  return value;
-}
-
 }  // namespace
 
 TVxWebSocketFrameType WebSocketFrameTypeOf(uint8_t opcode) {
@@ -100,7 +94,7 @@ std::optional<TWebSocketFrame> TWebSocketFrameReader::ReadFrame() {
   if (length >= kLength16) {
     const size_t length_size = length == kLength16 ? 2 : 8;
     if (unread.size() < 2 + length_size) return std::nullopt;
-    length = ReadBigEndian(unread.subspan(2, length_size));
+    length = LoadBigEndianNumber(unread.subspan(2, length_size));
     header_size += length_size;
   }
   if (length > kMaxFramePayload) {

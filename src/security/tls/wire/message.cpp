@@ -16,11 +16,7 @@ ByteView TMessageReader::ReadBytes(size_t count) {
   return bytes;
 }
 
-uint64_t TMessageReader::ReadInt(size_t size) {
-  uint64_t value = 0;
-  for (const uint8_t byte : ReadBytes(size)) value = value << 8 | byte;
-  return value;
-}
+uint64_t TMessageReader::ReadInt(size_t size) { return LoadBigEndianNumber(ReadBytes(size)); }
 
 THandshakeMessage::THandshakeMessage(TVxHandshakeType type) : type_(type) {
   constexpr size_t kUsualSize = 512;
