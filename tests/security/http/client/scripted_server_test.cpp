@@ -417,6 +417,14 @@ TEST(Pool, AbortsDoNotUseUpItsPlaces) {
   TVxHttpWebRequest last(Uri(peer));
   last.EditOptions().ConnectionGroupName = "aborts";
   EXPECT_EQ(last.GetResponse()->ReadAsString(), "ok");
+
+  // Nor do connections that never come about.
+  const uint16_t refusing = test::FreePort();
+  for (int i = 0; i < kRequests; ++i) {
+    TVxHttpWebRequest request(Format("http://127.0.0.1:%d/", refusing));
+    request.EditOptions().ConnectionGroupName = "aborts";
+    EXPECT_THROW((void)request.GetResponse(), SocketException);
+  }
   TVxConnectionPoolManager::Clear();
 }
 
