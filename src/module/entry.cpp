@@ -2,6 +2,7 @@
 #include "module/dynamics_layer.h"
 #include "module/py/errors.h"
 #include "runtime/utility.h"
+#include "security/http/http_services.h"
 
 namespace tazmir {
 namespace {
@@ -22,6 +23,7 @@ void ModuleFree() noexcept {
 
 PyObject* InitDynamicsModule() noexcept {
   try {
+    InstallHttpServices();  // Certificate checks download CRLs, and tunnels need their client.
     PyRef module = ModuleType().Import();
     Py_AtExit(ModuleFree);  // If there is no room for it, the operating system tidies up.
     return module.Detach();
