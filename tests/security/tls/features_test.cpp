@@ -14,10 +14,6 @@ namespace {
 
 using enum TVxSSLProtocol;
 
-std::string OpenSslVersion(TVxSSLProtocol protocol) {
-  return protocol == spTls13 ? "-tls1_3" : "-tls1_2";
-}
-
 std::string ErrorText(TVxErrorCode code) { return EVxError(code).what(); }
 
 size_t Count(const std::string& text, std::string_view word) {

@@ -26,19 +26,6 @@ void PrintTo(const Case& c, std::ostream* out) {
        << static_cast<int>(c.protocol);
 }
 
-std::string OpenSslVersion(TVxSSLProtocol protocol) {
-  switch (protocol) {
-    case spTls1:
-      return "-tls1";
-    case spTls11:
-      return "-tls1_1";
-    case spTls12:
-      return "-tls1_2";
-    default:
-      return "-tls1_3";
-  }
-}
-
 std::string Name(const testing::TestParamInfo<Case>& info) {
   std::string name = Format("%s_%s_%d", TCipherSuites::CipherSuiteName(info.param.suite),
                             info.param.key, info.index);

@@ -136,6 +136,19 @@ TVxSSLSessionInfo Client::Echo() {
   return session;
 }
 
+std::string OpenSslVersion(TVxSSLProtocol protocol) {
+  switch (protocol) {
+    case TVxSSLProtocol::spTls1:
+      return "-tls1";
+    case TVxSSLProtocol::spTls11:
+      return "-tls1_1";
+    case TVxSSLProtocol::spTls12:
+      return "-tls1_2";
+    default:
+      return "-tls1_3";
+  }
+}
+
 std::string RunPeerClient(const Command& command, std::string_view input) {
   Process peer(command);
   std::thread writer([&] { peer.Write(input); });

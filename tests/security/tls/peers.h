@@ -73,6 +73,9 @@ class Client {
   TVxSSLClient client_;
 };
 
+// The option of openssl's s_client and s_server that limits them to one version from TLS 1.0 on.
+[[nodiscard]] std::string OpenSslVersion(TVxSSLProtocol protocol);
+
 // Runs a client that sends its standard input and prints what comes back; gives what it printed.
 std::string RunPeerClient(const Command& command, std::string_view input = Payload());
 
