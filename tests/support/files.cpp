@@ -43,6 +43,12 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   return pieces;
 }
 
+std::string Repeat(std::string_view text, int count) {
+  std::string result;
+  while (count-- > 0) result += text;
+  return result;
+}
+
 TBytes FromHex(std::string_view hex) {
   TBytes bytes;
   bool starts_byte = true;

@@ -34,6 +34,9 @@ class TempDir {
 // The pieces between separators. A separator at the very end closes the last piece.
 [[nodiscard]] std::vector<std::string> Split(std::string_view text, char separator = '\n');
 
+// `text` written `count` times.
+[[nodiscard]] std::string Repeat(std::string_view text, int count);
+
 // For test vectors. Reading skips everything but digits; writing gives lower case.
 [[nodiscard]] TBytes FromHex(std::string_view hex);
 [[nodiscard]] std::string ToHex(ByteView bytes);

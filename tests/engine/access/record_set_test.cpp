@@ -3,6 +3,7 @@
 #include "engine/types/type_codes.h"
 #include "runtime/format.h"
 #include "runtime/utf.h"
+#include "support/files.h"
 
 namespace tazmir::test {
 namespace {
@@ -11,12 +12,6 @@ constexpr char kSixtyRows[] = R"(
   CREATE TABLE t(id INT PRIMARY KEY, name String(100), note TEXT);
   WITH n(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM n WHERE i < 60)
   INSERT INTO t SELECT i, 'name ' || i, 'note ' || i FROM n)";
-
-std::string Repeat(std::string_view text, int count) {
-  std::string result;
-  while (count-- > 0) result += text;
-  return result;
-}
 
 class RecordSet : public ProviderTest {
  protected:

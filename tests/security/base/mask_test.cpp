@@ -13,12 +13,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-std::string Repeat(std::string_view text, int times) {
-  std::string result;
-  while (times-- > 0) result += text;
-  return result;
-}
-
 TEST(Mask, AgreesWithFnmatch) {
   constexpr std::string_view kItems[] = {"a", "b", ".", "*", "*", "?", "[ab]", "[!a]", "[b-c]"};
   test::RandomData random;
@@ -59,7 +53,7 @@ TEST(Mask, ZeroByteIsAnOrdinaryCharacter) {
 }
 
 TEST(Mask, HostileMaskTakesNoExponentialTime) {
-  EXPECT_FALSE(MatchesMask(std::string(200, 'a') + '.', Repeat("*[!.]", 30)));
+  EXPECT_FALSE(MatchesMask(std::string(200, 'a') + '.', test::Repeat("*[!.]", 30)));
 }
 
 TEST(Mask, MalformedOneNamesThePosition) {
@@ -70,8 +64,8 @@ TEST(Mask, MalformedOneNamesThePosition) {
                                                {"x[a-", 4},
                                                {"[a-]", 5},
                                                {"[ab", 4},
-                                               {Repeat("*a", 31), 62},
-                                               {Repeat("*a", 30) + '*', 62}};
+                                               {test::Repeat("*a", 31), 62},
+                                               {test::Repeat("*a", 30) + '*', 62}};
   for (const auto& [mask, position] : cases) {
     EXPECT_RAISES(TVxMask{mask}, Exception,
                   Format("'%s' is an invalid mask at (%d)", mask, position));
