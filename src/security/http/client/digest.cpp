@@ -53,7 +53,7 @@ std::optional<std::string> AnswerDigestChallenge(std::string_view challenge,
                                                  std::string client_nonce) {
   if (!SameText(ExtractFirstWord(challenge), "Digest")) return std::nullopt;
   const TStrValueStringList parameters = TVxHttpParser::ParseParameters(challenge);
-  if (!TVxHttpParser::HasToken("auth", parameters.GetValue("qop"))) return std::nullopt;
+  if (!SameText(GetFirstWord(parameters.GetValue("qop"), ","), "auth")) return std::nullopt;
   const std::string algorithm = parameters.GetValue("algorithm");
   const std::unique_ptr<THashAlgorithm> hash = HashFor(algorithm);
   if (!hash) return std::nullopt;

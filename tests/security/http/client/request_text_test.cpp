@@ -215,7 +215,7 @@ TEST(NextStep, FollowsOnlyWhatTheStatusAllows) {
 TEST(Digest, AnswersTheExampleOfRfc7616WithEitherHash) {
   const TVxNetworkCredential credentials{.UserName = "Mufasa", .Password = "Circle of Life"};
   const std::string challenge =
-      R"(Digest realm="http-auth@example.org", qop="auth-int, auth", algorithm=%s, )"
+      R"(Digest realm="http-auth@example.org", qop="auth, auth-int", algorithm=%s, )"
       R"(nonce="7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v", )"
       R"(opaque="FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS")";
   const std::pair<std::string_view, std::string_view> cases[] = {
@@ -250,8 +250,11 @@ TEST(Digest, QuotesAreEscapedAndOtherChallengesAreLeftAlone) {
   EXPECT_FALSE(AnswerDigestChallenge(R"(Basic realm="r")", credentials, "GET", "/"));
   EXPECT_FALSE(AnswerDigestChallenge(R"(Digest realm="r", qop="auth-int", nonce="n")", credentials,
                                      "GET", "/"));
-  EXPECT_FALSE(AnswerDigestChallenge(R"(Digest realm="r", qop="auth", algorithm=SHA-1)",
-                                     credentials, "GET", "/"));
+  for (const char* challenge : {R"(Digest realm="r", qop="auth", algorithm=SHA-1)",
+                                R"(Digest realm="r", qop="auth", algorithm=MD5-sess)",
+                                R"(Digest realm="r", qop="auth-int,auth")", "Digest"}) {
+    EXPECT_FALSE(AnswerDigestChallenge(challenge, credentials, "GET", "/")) << challenge;
+  }
 }
 
 }  // namespace
