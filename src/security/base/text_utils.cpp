@@ -10,13 +10,6 @@ namespace {
 
 constexpr size_t kNotFound = std::string_view::npos;
 
-std::string_view TrimWhiteSpace(std::string_view text) {
-  constexpr std::string_view kWhiteSpace = "\t\n\r ";
-  const size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == kNotFound) return {};
-  return text.substr(first, text.find_last_not_of(kWhiteSpace) + 1 - first);
-}
-
 size_t ToIndex(size_t position) { return position == 0 ? 0 : position - 1; }
 size_t ToPosition(size_t index) { return index == kNotFound ? 0 : index + 1; }
 
@@ -25,6 +18,13 @@ bool IsUnreserved(char c) {
 }
 
 }  // namespace
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+  constexpr std::string_view kWhiteSpace = "\t\n\r ";
+  const size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == kNotFound) return {};
+  return text.substr(first, text.find_last_not_of(kWhiteSpace) + 1 - first);
+}
 
 std::vector<std::string> SplitTrimmed(std::string_view text, char delimiter, bool trim) {
   std::vector<std::string> pieces;

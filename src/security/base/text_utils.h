@@ -7,6 +7,10 @@
 
 namespace tazmir {
 
+// Without the tabs, line breaks and blanks at either end. Unlike Trim, it keeps other control
+// characters.
+[[nodiscard]] std::string_view TrimWhiteSpace(std::string_view text);
+
 // The pieces between delimiters, without the empty ones. `trim` first strips tabs, line breaks and
 // blanks from both ends of each.
 [[nodiscard]] std::vector<std::string> SplitTrimmed(std::string_view text, char delimiter,

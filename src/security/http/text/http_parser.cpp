@@ -8,6 +8,7 @@
 #include "runtime/format.h"
 #include "runtime/text.h"
 #include "runtime/utf.h"
+#include "security/base/text_utils.h"
 
 namespace tazmir {
 namespace {
@@ -32,10 +33,6 @@ void SplitAuthority(std::string_view authority, TVxUrlParts& parts) {
 
 std::string_view SkipWhitespace(std::string_view text) {
   return text.substr(std::min(text.find_first_not_of(kWhitespace), text.size()));
-}
-
-std::string_view StripWhitespace(std::string_view text) {
-  return SkipWhitespace(text.substr(0, text.find_last_not_of(kWhitespace) + 1));
 }
 
 // Where the first of `marks` stands outside quotes, or else the size of the text. Nothing when a
@@ -126,9 +123,9 @@ std::string TVxHttpParser::ReplaceToken(std::string_view value, std::string_view
 }
 
 TStrValueStringList TVxHttpParser::ParseParameters(std::string_view text) {
-  text = StripWhitespace(text);
+  text = TrimWhiteSpace(text);
   if (text.starts_with('{') && text.ends_with('}')) {
-    text = StripWhitespace(text.substr(1, text.size() - 2));
+    text = TrimWhiteSpace(text.substr(1, text.size() - 2));
   }
 
   TStrValueStringList parameters;
