@@ -14,8 +14,7 @@ std::optional<std::string> FromFixedWidth(ByteView bytes, size_t width) {
   if (bytes.size() % width != 0) return std::nullopt;
   std::string text;
   for (; !bytes.empty(); bytes = bytes.subspan(width)) {
-    char32_t c = 0;
-    for (const uint8_t byte : bytes.first(width)) c = c << 8 | byte;
+    const auto c = static_cast<char32_t>(LoadBigEndianNumber(bytes.first(width)));
     if (c > kLastCodePoint || IsHighSurrogate(c) || IsLowSurrogate(c)) return std::nullopt;
     AppendCodePoint(text, c);
   }

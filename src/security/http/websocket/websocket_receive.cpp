@@ -168,7 +168,8 @@ void TVxWebSocketClient::HandleReceivedClose(ByteView payload) {
   if (!self_close_) StopWorker();
   {
     const std::lock_guard lock(state_mutex_);
-    close_status_ = payload.size() < 2 ? ToUnderlying(csEmpty) : payload[0] << 8 | payload[1];
+    close_status_ =
+        payload.size() < 2 ? ToUnderlying(csEmpty) : LoadBigEndian<uint16_t>(payload.data());
     close_description_ = payload.size() < 3 ? "" : std::string(AsText(payload.subspan(2)));
     if (state_ == sCloseSent) {
       state_ = sClosed;
