@@ -45,6 +45,7 @@ std::shared_ptr<TVxSecureConnection> TVxConnectionPool::TakeIdle() {
     if (idle_.empty()) return nullptr;
     oldest = std::move(idle_.front());
     idle_.erase(idle_.begin());
+    if (!IsAlive(*oldest.connection)) continue;
     if (oldest.validated_version == validation_version_ || CheckConnection(oldest)) {
       return std::move(oldest.connection);
     }

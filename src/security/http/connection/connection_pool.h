@@ -20,8 +20,9 @@ class TVxConnectionPool : public std::enable_shared_from_this<TVxConnectionPool>
 
   [[nodiscard]] const TVxSecureConnectionParameters& Key() const { return key_; }
 
-  // The connection that has been idle longest, or a new one that is not yet connected. While
-  // MaxPoolSize are in use it waits, until one comes back or the token is cancelled.
+  // The connection that has been idle longest and is still within its life time, or a new one that
+  // is not yet connected. While MaxPoolSize are in use it waits, until one comes back or the token
+  // is cancelled.
   [[nodiscard]] std::shared_ptr<TConnectionLease> GetConnection(
       TVxCancellationToken* token = nullptr);
 
