@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "runtime/exception.h"
+#include "runtime/text.h"
+#include "runtime/utility.h"
 #include "standin/engine/sql_text.h"
 
 namespace tazmir::standin {
@@ -63,7 +65,7 @@ void TDatabase::Close() {
   sqlite3_stmt* statement = nullptr;
   while ((statement = sqlite3_next_stmt(handle_.get(), statement))) sqlite3_reset(statement);
   statements_.Forget();
-  refresh_.reset();
+  schema_probes_.clear();
   if (IsOpenTransaction(last_transaction_)) Execute("ROLLBACK");
 }
 
@@ -76,23 +78,48 @@ void TDatabase::Ping() {
 
 void TDatabase::Interrupt() { sqlite3_interrupt(handle_.get()); }
 
-// Any statement that reads a table checks, when it runs, that its tables have not changed, and is
-// compiled again when they have. That one compiled again is how the stand-in learns of the change.
+// Any statement that reads a table checks, when it runs, that the tables of its database have not
+// changed, and is compiled again when they have. A probe of each database compiled again is how the
+// stand-in learns of a change, whichever connection made it. Attaching or detaching a database
+// changes what a name may stand for, so it counts as a change too.
 void TDatabase::RefreshSchema() {
   const auto lock = Lock();
-  if (!refresh_) {
-    sqlite3_stmt* statement = nullptr;
-    Check(sqlite3_prepare_v2(handle_.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", -1, &statement,
-                             nullptr));
-    refresh_.reset(statement);
+  bool changed = !HasProbes();
+  // A probe that fails may have seen a change all the same, and would not see it again.
+  ScopeExit forget([&] { statements_.Forget(); });
+  for (const TSchemaProbe& probe : schema_probes_) {
+    sqlite3_stmt* statement = probe.statement.get();
+    const auto compiled = [&] {
+      return sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, /*reset=*/0);
+    };
+    const int before = compiled();
+    sqlite3_step(statement);
+    Check(sqlite3_reset(statement));
+    changed = changed || compiled() != before;
   }
-  const auto compiled = [&] {
-    return sqlite3_stmt_status(refresh_.get(), SQLITE_STMTSTATUS_REPREPARE, /*reset=*/0);
-  };
-  const int before = compiled();
-  sqlite3_step(refresh_.get());
-  Check(sqlite3_reset(refresh_.get()));
-  if (compiled() != before) statements_.Forget();
+  if (!changed) forget.Dismiss();
+}
+
+bool TDatabase::HasProbes() {
+  size_t count = 0;
+  bool same = true;
+  for (int i = 0; const char* name = sqlite3_db_name(handle_.get(), i); ++i, ++count) {
+    same = same && count < schema_probes_.size() && schema_probes_[count].database == name;
+  }
+  if (same && count == schema_probes_.size()) return true;
+
+  schema_probes_.clear();
+  ScopeExit undo([&] { schema_probes_.clear(); });
+  for (int i = 0; const char* name = sqlite3_db_name(handle_.get(), i); ++i) {
+    const std::string sql =
+        "SELECT 1 FROM \"" + ReplaceAll(name, "\"", "\"\"") + "\".sqlite_schema LIMIT 1";
+    sqlite3_stmt* statement = nullptr;
+    const int result = sqlite3_prepare_v2(handle_.get(), sql.c_str(), -1, &statement, nullptr);
+    schema_probes_.push_back({name, std::unique_ptr<sqlite3_stmt, TFinalizer>(statement)});
+    Check(result);
+  }
+  undo.Dismiss();
+  return false;
 }
 
 int64_t TDatabase::Begin() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "standin/engine/statement_cache.h"
 #include "standin/engine/value.h"
@@ -34,8 +35,8 @@ class TDatabase {
   void Ping();
   void Interrupt();
 
-  // Makes SQLite see what other connections have done to the tables, and forgets the statements
-  // that were compiled for the tables as they were.
+  // Makes SQLite see what other connections have done to the tables of each database, attached
+  // ones too, and forgets the statements that were compiled for the tables as they were.
   void RefreshSchema();
 
   // A transaction is known by the number that Begin gives. Rolling back one that has ended does
@@ -56,18 +57,25 @@ class TDatabase {
   struct TFinalizer {
     void operator()(sqlite3_stmt* statement) const;
   };
+  // A statement that reads the schema of one database of the connection: main, temp or attached.
+  struct TSchemaProbe {
+    std::string database;
+    std::unique_ptr<sqlite3_stmt, TFinalizer> statement;
+  };
 
   // Held around every call of SQLite. Raises when the database is closed.
   [[nodiscard]] std::unique_lock<std::mutex> Lock();
   void Execute(const char* sql);
   [[nodiscard]] bool IsOpenTransaction(int64_t transaction) const;
   void Check(int result) const;
+  // Whether the databases are those that the probes were made for. Makes them anew if not.
+  [[nodiscard]] bool HasProbes();
 
   TOutputs outputs_;
   std::unique_ptr<sqlite3, TCloser> handle_;  // It outlives Close, as the statements do.
   std::mutex mutex_;
-  TStatementCache statements_;                         // Empty once closed.
-  std::unique_ptr<sqlite3_stmt, TFinalizer> refresh_;  // Made by the first RefreshSchema.
+  TStatementCache statements_;               // Empty once closed.
+  std::vector<TSchemaProbe> schema_probes_;  // Of RefreshSchema, in the connection's order.
   bool closed_ = false;
   int64_t last_transaction_ = 0;
 };

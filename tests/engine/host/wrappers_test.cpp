@@ -335,6 +335,47 @@ TEST_P(Wrappers, ATextRunAgainSeesTheTablesAsTheyAreNow) {
   EXPECT_RAISES(Query("SELECT a, b FROM t"), EAdoNetError, "no such table: t");
 }
 
+// The same for the tables of an attached file, and for a rollback written in SQL.
+TEST_P(Wrappers, ATextRunAgainSeesAttachedTablesAndRollbacksInSQL) {
+  const auto columns = [&](std::string_view sql) {
+    const int32_t described =
+        Command(sql)->ExecuteCommandReader2(SchemaOnly)->GetDataReaderFieldCount();
+    EXPECT_EQ(Command(sql)->ExecuteCommandReader()->GetDataReaderFieldCount(), described);
+    return described;
+  };
+  const std::string other = folder_ / "other.db";
+  const std::string attach = "ATTACH '" + other + "' AS aux;";
+  RunOnFile(attach +
+            "CREATE TABLE aux.u (a INT, b INT, c INT); INSERT INTO aux.u VALUES (1, 2, 3)");
+  Execute("ATTACH '" + other + "' AS aux");
+  EXPECT_EQ(columns("SELECT * FROM u"), 3);
+  RunOnFile(attach +
+            "DROP TABLE aux.u; CREATE TABLE aux.u (p TEXT); INSERT INTO aux.u VALUES ('x')");
+  EXPECT_EQ(columns("SELECT * FROM u"), 1);
+  EXPECT_EQ(Query("SELECT * FROM u"), Lines{"x"});
+
+  const std::string third = folder_ / "third.db";
+  RunOnFile("ATTACH '" + third + "' AS aux; CREATE TABLE aux.u (m INT, n INT)");
+  Execute("DETACH aux");
+  Execute("ATTACH '" + third + "' AS aux");
+  EXPECT_EQ(columns("SELECT * FROM u"), 2);
+
+  // A text compiled inside the transaction, but not described there.
+  Execute("CREATE TABLE t (a INT)");
+  EXPECT_EQ(columns("SELECT * FROM t"), 1);
+  Execute("BEGIN");
+  Execute("ALTER TABLE t ADD COLUMN b INT");
+  Command("SELECT * FROM t")->PrepareCommand();
+  Execute("ROLLBACK");
+  EXPECT_EQ(columns("SELECT * FROM t"), 1);
+  Execute("SAVEPOINT s");
+  Execute("ALTER TABLE t ADD COLUMN c INT");
+  Command("SELECT * FROM t")->PrepareCommand();
+  Execute("ROLLBACK TO s");
+  EXPECT_EQ(columns("SELECT * FROM t"), 1);
+  Execute("RELEASE s");
+}
+
 TEST_P(Wrappers, CollectionsListTablesColumnsAndKeys) {
   RunOnFile(
       "CREATE TABLE a_b (x INT, y VARCHAR(9) NOT NULL DEFAULT 'q', z NUMERIC(7,2) UNIQUE, "
