@@ -1,6 +1,7 @@
 """Statements, parameters and the ways to fetch."""
 
 import array
+import contextlib
 import sqlite3
 import uuid
 
@@ -50,6 +51,62 @@ class TwinTest(DatabaseTest):
                 self.assertEqual(ours.fetchall(), theirs.fetchall(), arguments)
             elif theirs.rowcount >= 0:
                 self.assertEqual((ours.rowcount, ours.description), (theirs.rowcount, None))
+
+
+class ChangedTablesTest(DatabaseTest):
+    def test_a_text_run_again_sees_the_tables_as_they_are_now(self):
+        other = str(self.temporary_folder() / "u.db")
+
+        def run_on(path, script):
+            with contextlib.closing(sqlite3.connect(path)) as peer:
+                peer.executescript(script)
+
+        run_on(other, "CREATE TABLE u (a INT, b INT, c INT); INSERT INTO u VALUES (1, 2, 3)")
+        self.cursor.execute("CREATE TABLE t (a INT)")
+        self.cursor.execute("INSERT INTO t VALUES (1)")
+        self.cursor.execute("ATTACH DATABASE ? AS aux", other)
+
+        def change_and_roll_back(sql):
+            self.connection.autocommit = False
+            self.cursor.execute(sql)
+            self.assertEqual(column_names(self.cursor.execute("SELECT * FROM t")), ["c", "d"])
+            self.connection.rollback()
+            self.connection.autocommit = True
+
+        for change, query, names, rows in [
+            (
+                lambda: run_on(self.path, "ALTER TABLE t ADD COLUMN b TEXT DEFAULT 'x'"),
+                "SELECT * FROM t",
+                ["a", "b"],
+                [(1, "x")],
+            ),
+            (
+                lambda: run_on(
+                    self.path, "DROP TABLE t; CREATE TABLE t (c DOUBLE); INSERT INTO t VALUES (2.5)"
+                ),
+                "SELECT * FROM t",
+                ["c"],
+                [(2.5,)],
+            ),
+            (
+                lambda: change_and_roll_back("ALTER TABLE t ADD COLUMN d INT"),
+                "SELECT * FROM t",
+                ["c"],
+                [(2.5,)],
+            ),
+            (
+                lambda: run_on(
+                    other, "DROP TABLE u; CREATE TABLE u (p TEXT); INSERT INTO u VALUES ('é')"
+                ),
+                "SELECT * FROM u",
+                ["p"],
+                [("é",)],
+            ),
+        ]:
+            self.cursor.execute(query).fetchall()
+            change()
+            self.cursor.execute(query)
+            self.assertEqual((column_names(self.cursor), self.cursor.fetchall()), (names, rows))
 
 
 class StatementTest(DatabaseTest):
