@@ -549,7 +549,12 @@ TEST_F(WebSocketClient, TheHeartbeatDropsAConnectionWhosePongsStop) {
   ASSERT_GE(frames.size(), 2u);
   EXPECT_EQ(frames.front(), "9 ");
   EXPECT_EQ(frames.back(), "8 ");
-  EXPECT_TRUE(Eventually([&] { return client_.State() == sAborted; }));
+  // The server answers the close frame; when its answer comes in before the connection is closed,
+  // the connection ends closed rather than aborted.
+  EXPECT_TRUE(Eventually([&] {
+    const TVxWebSocketState state = client_.State();
+    return state == sAborted || state == sClosed;
+  }));
 }
 
 TEST_F(WebSocketClient, SettingsChangeOnlyWhileInactive) {
