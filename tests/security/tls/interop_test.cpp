@@ -189,3 +189,74 @@ INSTANTIATE_TEST_SUITE_P(Table, WithGnuTls, testing::ValuesIn(kGnuTlsCases), Nam
 
 }  // namespace
 }  // namespace tazmir::test
+
+namespace tazmir::test {
+namespace {
+
+// SSL 3.0, RC4 and 3DES, which OpenSSL and GnuTLS no longer speak, against NSS's server.
+const std::vector<Case> kNssCases = {
+    {spSsl3, caRSA_RC4_128_MD5, "RSA"},      {spSsl3, caRSA_RC4_128_SHA, "RSA"},
+    {spSsl3, caRSA_3DES_168_CBC_SHA, "RSA"}, {spSsl3, caRSA_AES_128_CBC_SHA, "RSA"},
+    {spTls1, caRSA_RC4_128_SHA, "RSA"},      {spTls12, caRSA_3DES_168_CBC_SHA, "RSA"},
+};
+
+std::string NssVersion(TVxSSLProtocol protocol) {
+  static constexpr const char* kVersions[] = {"ssl3", "tls1.0", "tls1.1", "tls1.2", "tls1.3"};
+  const char* version = kVersions[static_cast<int>(protocol)];
+  return Format("%s:%s", version, version);
+}
+
+std::string NssSuite(TVxSSLCipherAlgorithm suite) {
+  const uint16_t code = TCipherSuites::Info(suite).code;
+  std::string text = ":";
+  for (int shift = 12; shift >= 0; shift -= 4) text += "0123456789ABCDEF"[code >> shift & 15];
+  return text;
+}
+
+class WithNss : public WithOpenSsl {
+ protected:
+  // A database that holds the leaf and its key as "server".
+  std::string Database() {
+    const std::string p12 = folder_ / "server.p12";
+    RunProgram({"openssl", "pkcs12", "-export", "-in", leaf_.certificate, "-inkey", leaf_.key,
+                "-out", p12, "-passout", "pass:", "-name", "server"});
+    RunProgram({"certutil", "-N", "-d", folder_.Path(), "--empty-password"});
+    RunProgram({"pk12util", "-i", p12, "-d", folder_.Path(), "-W", ""}, {},
+               Process::Stderr::kDiscard);
+    return folder_.Path();
+  }
+
+  TempDir folder_;
+};
+
+TEST_P(WithNss, OurClientGetsAPage) {
+  if (!InOwnNetwork()) return;
+  const int port = FreePort();
+  PeerServer server({"selfserv", "-d", Database(), "-n", "server", "-p", std::to_string(port), "-V",
+                     NssVersion(GetParam().protocol), "-c", NssSuite(GetParam().suite)},
+                    port);
+  Client client(port, {root_});
+  client->SetProtocols({GetParam().protocol});
+  client->SetCipherSuites({GetParam().suite});
+  client->Connect();
+  client->SetIsSecure(true);
+  client->WriteBuffer(AsBytes("GET / HTTP/1.0\r\n\r\n"));
+  std::string page(4096, '\0');
+  size_t size = 0;
+  // The server ends its page with "EOF", and leaves the connection open.
+  while (std::string_view(page).substr(0, size).find("\nEOF") == std::string_view::npos) {
+    const size_t count = client->ReadNoWait(
+        ByteSpan(reinterpret_cast<uint8_t*>(page.data()) + size, page.size() - size));
+    if (count == 0) break;
+    size += count;
+  }
+  page.resize(size);
+  EXPECT_TRUE(page.starts_with("HTTP/1.0 200 OK")) << page;
+  EXPECT_NE(page.find("GET / HTTP/1.0"), std::string::npos) << page;
+  EXPECT_EQ(client->GetSessionInfo()->CipherAlgorithm, GetParam().suite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WithNss, testing::ValuesIn(kNssCases), Name);
+
+}  // namespace
+}  // namespace tazmir::test
