@@ -274,6 +274,7 @@ void TVxWebSocketClient::Connect(TVxCancellationToken* token) {
     }
     async_error_.reset();
     state_ = sConnecting;
+    connect_aborted_ = false;
     generation = ++generation_;
   }
 
@@ -377,6 +378,17 @@ void TVxWebSocketClient::Handshake(TVxCancellationToken* token, uint64_t generat
   }
   http.UserAgent = options.UserAgent;
 
+  {
+    const std::lock_guard lock(state_mutex_);
+    if (connect_aborted_) throw OperationCanceledException();
+    const std::lock_guard published(handshake_mutex_);
+    handshake_request_ = &request;
+  }
+  const ScopeExit unpublish([this] {
+    const std::lock_guard lock(handshake_mutex_);
+    handshake_request_ = nullptr;
+  });
+
   // The handshake needs names that a request otherwise keeps to itself.
   http.Headers.OnCheckHeader = [](std::string_view, std::string_view) {};
   for (const auto& [name, value] : options.RequestHeaders) http.Headers.Add(name, value);
@@ -422,6 +434,7 @@ void TVxWebSocketClient::Handshake(TVxCancellationToken* token, uint64_t generat
   {
     const std::lock_guard lock(state_mutex_);
     if (generation_ != generation) throw WebSocketException(kClosedText);
+    if (connect_aborted_) throw OperationCanceledException();
     response_headers_ = headers;
     extensions_ = Trim(extensions);
     sub_protocol_ = Trim(protocol);
@@ -550,8 +563,17 @@ void TVxWebSocketClient::Abort() {
   std::shared_ptr<TVxSecureConnection> connection;
   {
     const std::lock_guard lock(state_mutex_);
-    if (connection_) state_ = sAborted;
+    if (state_ == sConnecting) {
+      // Connect leaves the state aborted as it fails.
+      connect_aborted_ = true;
+    } else if (connection_) {
+      state_ = sAborted;
+    }
     connection = connection_;
+  }
+  {
+    const std::lock_guard lock(handshake_mutex_);
+    if (handshake_request_) handshake_request_->Abort();
   }
   if (connection) connection->ForceClose();
   pong_event_.SetEvent();

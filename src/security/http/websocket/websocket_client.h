@@ -27,6 +27,7 @@ namespace tazmir {
 class IVxRandom;
 class TStream;
 class TVxCancellationToken;
+class TVxHttpWebRequest;
 class TVxSecureConnection;
 class TVxWSConnectionIntervalThread;
 
@@ -128,7 +129,8 @@ class TVxWebSocketClient {
   void Close(TVxWebSocketCloseStatus status = TVxWebSocketCloseStatus::csNormalClosure,
              std::string_view description = {});
 
-  // Drops the connection without a closing handshake.
+  // Drops the connection without a closing handshake. A Connect in progress on another thread is
+  // broken off, and raises.
   void Abort();
 
   [[nodiscard]] TVxWebSocketState State() const;
@@ -216,9 +218,6 @@ class TVxWebSocketClient {
 
   IVxRandom& random_;
 
-  // The connect lock: one Connect at a time. Nothing is joined and no handler called under it.
-  mutable std::recursive_mutex connect_mutex_;
-
   // The state lock, for the fields down to the kept error.
   mutable std::mutex state_mutex_;
   std::string request_uri_;
@@ -239,7 +238,12 @@ class TVxWebSocketClient {
   int close_status_ = 0;
   std::string close_description_;
   TVxWebSocketState state_ = TVxWebSocketState::sClosed;
+  bool connect_aborted_ = false;  // Abort came while connecting.
   std::unique_ptr<Exception> async_error_;
+
+  // The request of a handshake in progress, which Abort breaks off. Its lock is taken last.
+  std::mutex handshake_mutex_;
+  TVxHttpWebRequest* handshake_request_ = nullptr;
 
   // The send lock: the frames of one message leave together.
   std::mutex send_mutex_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/errors.h"
 #include "runtime/clock.h"
 #include "runtime/event.h"
 #include "runtime/format.h"
@@ -506,6 +507,36 @@ TEST_F(WebSocketClient, AbortStopsTheWatchdogBetweenAttempts) {
   EXPECT_EQ(reports_.Errors().size(), 1u);
 }
 
+// A server that takes one connection and never answers. It prints "accepted" when it has.
+std::unique_ptr<test::Process> SilentServer(uint16_t port) {
+  auto silent = std::make_unique<test::Process>(test::Command{test::kSystemPython, "-c",
+                                                              Format(R"(
+import socket, time
+listener = socket.create_server(("127.0.0.1", %d))
+print("ready", flush=True)
+connection = listener.accept()
+print("accepted", flush=True)
+time.sleep(120)
+)",
+                                                                     port)});
+  EXPECT_EQ(silent->ReadLine(), "ready");
+  return silent;
+}
+
+TEST_F(WebSocketClient, AbortBreaksOffAConnectOnAnotherThread) {
+  TVxWebSocketClientOptions options;
+  options.ReadWriteTimeout = 20;
+  client_.SetOptions(options);
+  const auto silent = SilentServer(port_);
+  std::thread connecting([&] { EXPECT_THROW(client_.Connect(), OperationCanceledException); });
+  EXPECT_EQ(silent->ReadLine(), "accepted");
+  const TInstant start = SteadyNow();
+  client_.Abort();
+  connecting.join();
+  EXPECT_LT(SteadyNow() - start, seconds(5));
+  EXPECT_EQ(client_.State(), sAborted);
+}
+
 TEST_F(WebSocketClient, DestructionBreaksOffAReconnection) {
   TVxWatchDogOptions watch_dog;
   watch_dog.Enabled = true;
@@ -519,19 +550,8 @@ TEST_F(WebSocketClient, DestructionBreaksOffAReconnection) {
     const auto server = Server::Raw(port_, "");
     client->Connect();
   }
-  // This one takes the connection and never answers.
-  test::Process silent({test::kSystemPython, "-c",
-                        Format(R"(
-import socket, time
-listener = socket.create_server(("127.0.0.1", %d))
-print("ready", flush=True)
-connection = listener.accept()
-print("accepted", flush=True)
-time.sleep(120)
-)",
-                               port_)});
-  ASSERT_EQ(silent.ReadLine(), "ready");
-  ASSERT_EQ(silent.ReadLine(), "accepted");
+  const auto silent = SilentServer(port_);
+  ASSERT_EQ(silent->ReadLine(), "accepted");
   const TInstant start = SteadyNow();
   client.reset();
   EXPECT_LT(SteadyNow() - start, seconds(5));
