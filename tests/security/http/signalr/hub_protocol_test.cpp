@@ -23,9 +23,11 @@ struct TBinder : IVxInvocationBinder {
   TExtTypeInfo GetStreamItemType(std::string_view) override { return {varInteger}; }
 };
 
+// A published client's JSON hub protocol, which scripts/install-packages test puts in place.
 std::string Peer(const char* direction, std::string_view input) {
-  return test::RunProgram(
-      {test::kSystemPython, test::TestFile("security/http/signalr/peer.py"), direction}, input);
+  return test::RunProgram({"node", test::TestFile("security/http/signalr/peer.js"), direction,
+                           test::TestFile("support/npm/node_modules")},
+                          input, test::Process::Stderr::kIntoOutput);
 }
 
 class HubProtocol : public testing::Test {
