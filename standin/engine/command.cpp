@@ -130,13 +130,20 @@ TResult TCommand::Describe() {
   Compile();
   if (!statement_->IsQuery()) return {{statement_->Describe({})}};
   query_fields_ = DescribeQuery(*statement_);
+  fields_unused_ = true;
   return {{*query_fields_}};
 }
 
 TResult TCommand::Execute() {
   PrepareCommand();
-  // Described as a schema-only run would describe it, from the tables as they are now.
+  // Described as a schema-only run would describe it, from the tables as they are now. Fields that
+  // a run has used already are checked, since the tables may have changed after it.
+  if (statement_->IsQuery() && query_fields_ && !fields_unused_) {
+    connection_->Database()->RefreshSchema();
+    if (statement_->MayBeStale()) query_fields_.reset();
+  }
   if (statement_->IsQuery() && !query_fields_) (void)Describe();
+  fields_unused_ = false;
   BindParameters();
   (void)statement_->Database().TakeOutputs();
   TResult result = Run(statement_, query_fields_.value_or(std::vector<TField>()));

@@ -65,6 +65,7 @@ class TCommand {
   std::shared_ptr<TStatement> statement_;  // An open reader shares it.
   // Of a query, once statement_ has been described, which is before anything is bound to it.
   std::optional<std::vector<TField>> query_fields_;
+  bool fields_unused_ = false;  // By any run, since query_fields_ were described.
 };
 
 }  // namespace tazmir::standin

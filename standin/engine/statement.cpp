@@ -45,6 +45,11 @@ TStatement::~TStatement() {
   }
 }
 
+bool TStatement::MayBeStale() const {
+  const auto lock = database_->Lock();
+  return generation_ != database_->statements_.Generation();
+}
+
 void TStatement::Bind(size_t marker, const TValue& value) {
   const int at = static_cast<int>(marker) + 1;
   const Overloaded bind{

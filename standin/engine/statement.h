@@ -27,6 +27,9 @@ class TStatement {
 
   [[nodiscard]] TDatabase& Database() const { return *database_; }
   [[nodiscard]] bool IsQuery() const { return compiled_.is_query; }
+  // Whether the tables may have changed since the statement was compiled, as far as its database
+  // has learnt. See TDatabase::RefreshSchema.
+  [[nodiscard]] bool MayBeStale() const;
 
   // The ParameterKey of each marker; empty for a "?".
   [[nodiscard]] const std::vector<std::string>& Markers() const { return compiled_.markers; }

@@ -374,6 +374,19 @@ TEST_P(Wrappers, ATextRunAgainSeesAttachedTablesAndRollbacksInSQL) {
   Execute("ROLLBACK TO s");
   EXPECT_EQ(columns("SELECT * FROM t"), 1);
   Execute("RELEASE s");
+
+  // A command that runs again describes its rows again when the tables have changed.
+  Execute("INSERT INTO t VALUES (1)");
+  const IAdoNetCommand again = Command("SELECT * FROM t");
+  EXPECT_EQ(ReadAll(again->ExecuteCommandReader()), Lines{"1"});
+  EXPECT_EQ(ReadAll(again->ExecuteCommandReader()), Lines{"1"});
+  RunOnFile("ALTER TABLE t ADD COLUMN b TEXT DEFAULT 'x'");
+  EXPECT_EQ(ReadAll(again->ExecuteCommandReader()), Lines{"1|x"});
+  const IAdoNetCommand attached = Command("SELECT * FROM u");
+  EXPECT_EQ(ReadAll(attached->ExecuteCommandReader()), Lines{});
+  Execute("INSERT INTO u VALUES (1, 2)");
+  RunOnFile("ATTACH '" + third + "' AS aux; ALTER TABLE aux.u DROP COLUMN n");
+  EXPECT_EQ(ReadAll(attached->ExecuteCommandReader()), Lines{"1"});
 }
 
 TEST_P(Wrappers, CollectionsListTablesColumnsAndKeys) {
