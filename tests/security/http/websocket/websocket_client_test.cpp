@@ -577,6 +577,20 @@ TEST_F(WebSocketClient, TheHeartbeatDropsAConnectionWhosePongsStop) {
   }));
 }
 
+TEST_F(WebSocketClient, TheWatchdogConnectsAgainAfterTheHeartbeatDroppedTheConnection) {
+  client_.SetHeartBeatOptions({.Enabled = true, .Interval = 1, .Timeout = 1});
+  client_.SetWatchDogOptions({.Enabled = true, .Attempts = 0, .Interval = 1});
+  std::unique_ptr<Server> server = Server::Raw(port_, "", true);
+  client_.Connect();
+  EXPECT_EQ(server->Frames().back(), "8 ");
+  server = Server::Echo(port_);
+  ASSERT_TRUE(Eventually([&] { return client_.State() == sOpen; }));
+  client_.SendText("again");
+  TBytes received;
+  EXPECT_EQ(client_.ReceiveMessage(received), mtText);
+  EXPECT_EQ(Text(received), "again");
+}
+
 TEST_F(WebSocketClient, SettingsChangeOnlyWhileInactive) {
   const auto server = Server::Raw(port_, "", true);
   TVxWebSocketClientOptions options = client_.Options();
