@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/format.h"
@@ -247,6 +248,65 @@ TEST(Renegotiation, OurClientRenegotiatesAndUpdatesKeys) {
     }
     client->Disconnect();
   }
+}
+
+}  // namespace
+}  // namespace tazmir::test
+
+namespace tazmir::test {
+namespace {
+
+// Our own two ends, for what only many threads show.
+TEST(Concurrency, SixteenClientsAtOnce) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost");
+  EchoServer server(leaf);
+  server.Options().Protocols = {spTls12, spTls13};
+  const int port = server.Start();
+
+  std::vector<std::thread> clients;
+  std::atomic<int> echoed = 0;
+  for (int i = 0; i < 16; ++i) {
+    clients.emplace_back([&, i] {
+      Client client(port, {root});
+      client->SetProtocols({i % 2 ? spTls12 : spTls13});
+      try {
+        client.Echo();
+        ++echoed;
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+      }
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(echoed, 16);
+  EXPECT_EQ(server.Outcomes(16), std::vector<std::string>(16));
+}
+
+// One thread writes 8 MB while the other reads the echo, so both directions are full at once.
+TEST(Concurrency, ALargeTwoWayEcho) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost");
+  constexpr size_t kSize = 8 << 20;
+  EchoServer server(leaf, {}, kSize);
+  const int port = server.Start();
+
+  Client client(port, {root});
+  client->SetProtocols({spTls13});
+  client->Connect();
+  client->SetIsSecure(true);
+  TBytes sent(kSize);
+  for (size_t i = 0; i < kSize; ++i) sent[i] = static_cast<uint8_t>(i * 31 >> 5);
+  std::thread writer([&] { client->WriteBuffer(sent); });
+  TBytes received(kSize);
+  const size_t count = client->ReadBuffer(received);
+  writer.join();
+  EXPECT_EQ(count, kSize);
+  EXPECT_TRUE(received == sent);
+  client->Disconnect();
+  EXPECT_EQ(server.Outcomes(), std::vector<std::string>{""});
 }
 
 }  // namespace

@@ -224,14 +224,22 @@ bool TSecureController::WriteOutput(TFlush mode) {
   if (closed_) return false;
 
   // After a failure the flag stays set: nothing may follow a record that went out in part.
+  // The first round carries what this thread queued; what others queued meanwhile is theirs, and a
+  // failure to write it, or a close while this thread was writing, is no failure of this write.
   flushing_ = true;
-  while (std::exchange(flush_wanted_, false)) {
+  for (bool own = true; !closed_ && std::exchange(flush_wanted_, false); own = false) {
     state.unlock();
-    {
-      const TEngineLock lock(engine_mutex_);
-      engine_.TakeOutput(output_);
+    try {
+      {
+        const TEngineLock lock(engine_mutex_);
+        engine_.TakeOutput(output_);
+      }
+      if (!output_.empty()) events_.OnWriteData(output_);
+    } catch (const std::exception& error) {
+      if (own) throw;
+      SetError(&error);
+      return true;
     }
-    if (!output_.empty()) events_.OnWriteData(output_);
     state.lock();
   }
   flushing_ = false;
