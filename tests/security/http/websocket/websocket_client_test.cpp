@@ -345,6 +345,8 @@ TEST_F(WebSocketClient, AnEmptyCloseIsAnsweredEmptyAndPingsArePonged) {
 
 TEST_F(WebSocketClient, CloseSendsOnlyStatusesThatTravel) {
   const std::string long_text = std::string(122, 'a') + "é";  // 124 bytes.
+  std::string cut_frame = "8 03f0";                           // Cut before the two bytes of "é".
+  for (int i = 0; i < 122; ++i) cut_frame += "61";
   struct Case {
     TVxWebSocketCloseStatus status;
     std::string description;
@@ -355,8 +357,7 @@ TEST_F(WebSocketClient, CloseSendsOnlyStatusesThatTravel) {
       {TVxWebSocketCloseStatus::csAbnormalClosure, "lost", "8 "},
       {TVxWebSocketCloseStatus::csEmpty, "", "8 "},
       {TVxWebSocketCloseStatus::csUnknown, "", "8 "},
-      {TVxWebSocketCloseStatus::csPolicyViolation, long_text,
-       "8 03f0" + std::string(244, '6').replace(1, 243, "1")},
+      {TVxWebSocketCloseStatus::csPolicyViolation, long_text, cut_frame},
   };
   for (const Case& c : cases) {
     const auto server = Server::Raw(port_, "", true);
@@ -364,11 +365,7 @@ TEST_F(WebSocketClient, CloseSendsOnlyStatusesThatTravel) {
     client_.Close(c.status, c.description);
     const std::vector<std::string> frames = server->Frames();
     ASSERT_EQ(frames.size(), 1u);
-    if (c.status == TVxWebSocketCloseStatus::csPolicyViolation) {
-      EXPECT_EQ(frames[0].size(), 2 + 4 + 122 * 2u);  // Cut before the two bytes of "é".
-    } else {
-      EXPECT_EQ(frames[0], c.frame);
-    }
+    EXPECT_EQ(frames[0], c.frame);
     // The server's answer is the status at the end.
     EXPECT_EQ(client_.State(), sClosed);
     EXPECT_EQ(client_.CloseStatus(),
@@ -377,6 +374,7 @@ TEST_F(WebSocketClient, CloseSendsOnlyStatusesThatTravel) {
   const auto server = Server::Raw(port_, "", true);
   client_.Connect();
   EXPECT_RAISES(client_.Ping(TBytes(126)), WebSocketException, "Invalid input argument: Data");
+  EXPECT_RAISES(client_.Pong(TBytes(126)), WebSocketException, "Invalid input argument: Data");
   EXPECT_RAISES(client_.Send({}, mtClose), WebSocketException,
                 "Use the Close method to send the close message");
 }
