@@ -9,6 +9,7 @@
 #include "runtime/format.h"
 #include "security/tls/peers.h"
 #include "support/files.h"
+#include "support/tcp_peer.h"
 
 namespace tazmir::test {
 namespace {
@@ -307,6 +308,52 @@ TEST(Concurrency, ALargeTwoWayEcho) {
   EXPECT_TRUE(received == sent);
   client->Disconnect();
   EXPECT_EQ(server.Outcomes(), std::vector<std::string>{""});
+}
+
+}  // namespace
+}  // namespace tazmir::test
+
+namespace tazmir::test {
+namespace {
+
+// A relay that passes each byte on by itself, so that the reads of both ends get one at a time.
+TEST(Fragmentation, AHandshakeSurvivesOneBytePerRead) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost", {.key = "RSA"});
+  for (const TVxSSLProtocol protocol : {spTls12, spTls13}) {
+    const int port = FreePort();
+    PeerServer server(
+        {"openssl", "s_server", "-accept", Format("127.0.0.1:%d", port), "-naccept", "1", "-quiet",
+         "-cert", leaf.certificate, "-key", leaf.key, OpenSslVersion(protocol)},
+        port);
+    TcpListener relay;
+    std::thread relaying([&] {
+      TcpStream client = relay.Accept();
+      TcpStream upstream = TcpStream::ConnectTo(port);
+      const auto pump = [](TcpStream& from, TcpStream& to) {
+        for (std::string data = from.ReadSome(); !data.empty(); data = from.ReadSome())
+          to.WriteBytewise(data);
+        to.EndWriting();
+      };
+      std::thread back([&] { pump(upstream, client); });
+      pump(client, upstream);
+      back.join();
+    });
+
+    Client client(relay.Port(), {root});
+    client->SetProtocols({protocol});
+    client->Connect();
+    client->SetIsSecure(true);
+    client->WriteBuffer(AsBytes("hello\n"));
+    EXPECT_EQ(server->ReadLine(), "hello");
+    server->Write("answer\n");
+    char answer[7];
+    EXPECT_EQ(client->ReadBuffer(ByteSpan(reinterpret_cast<uint8_t*>(answer), 7)), 7u);
+    client->Disconnect();
+    server->Kill();
+    relaying.join();
+  }
 }
 
 }  // namespace
