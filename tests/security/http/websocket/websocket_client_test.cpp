@@ -380,8 +380,8 @@ TEST_F(WebSocketClient, CloseSendsOnlyStatusesThatTravel) {
 }
 
 TEST_F(WebSocketClient, ReceiveTakesWhatIsQueuedAndNeverCrossesTheEndOfAMessage) {
-  // "abc" in two frames, then "de".
-  const auto server = Server::Raw(port_, "0102616280016381026465", true);
+  // "abc" in two frames, then "de", then the start of a message that never ends.
+  const auto server = Server::Raw(port_, "0102616280016381026465010178", true);
   client_.Connect();
   // An empty buffer only tells the type of what comes next.
   TVxWebSocketMessageType next = mtBinary;
@@ -402,10 +402,16 @@ TEST_F(WebSocketClient, ReceiveTakesWhatIsQueuedAndNeverCrossesTheEndOfAMessage)
   EXPECT_EQ(Text(rest), "de");
 
   // A message that never ends gives up after the time-out, not at once.
-  const TInstant start = SteadyNow();
+  TInstant start = SteadyNow();
   EXPECT_RAISES(client_.ReceiveMessage(rest, milliseconds(300)), WebSocketException,
                 "There is no enough data to read");
   EXPECT_GE(SteadyNow() - start, milliseconds(300));
+  start = SteadyNow();
+  TMemoryStream stream;
+  EXPECT_RAISES(client_.ReceiveToStream(stream, milliseconds(300)), WebSocketException,
+                "There is no enough data to read");
+  EXPECT_GE(SteadyNow() - start, milliseconds(300));
+  EXPECT_EQ(Text(stream.Bytes()), "x");
 
   client_.OnMessage = [](TVxWebSocketClient&, const TBytes&, TVxWebSocketMessageType, bool) {};
   EXPECT_RAISES(client_.ReceiveMessage(rest), WebSocketException,
