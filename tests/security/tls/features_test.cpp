@@ -113,6 +113,25 @@ TEST_P(Features, OurServerRefusesAMissingOrUnfitClientCertificate) {
   }
 }
 
+// A ticket names no client, so a server that wants to know its clients takes none.
+TEST_P(Features, OurServerResumesNoSessionWhenItDemandsACertificate) {
+  EchoServer server(server_leaf_, {client_root_});
+  server.Options().Protocols = {GetParam()};
+  server.Options().IsClientCertificateRequired = true;
+  const int port = server.Start();
+  const TempDir folder;
+  const std::string session = folder / "session";
+  for (int i = 0; i < 2; ++i) {
+    Command more = {"-ign_eof", "-sess_out",     session, "-cert", client_leaf_.certificate,
+                    "-key",     client_leaf_.key};
+    if (i > 0) more.insert(more.end(), {"-sess_in", session});
+    const std::string output = RunPeerClient(OpenSslClient(port, more));
+    EXPECT_EQ(Count(output, "Reused, "), 0u) << i;
+    EXPECT_NE(output.find(Payload()), std::string::npos) << i;
+  }
+  EXPECT_EQ(server.Outcomes(2), std::vector<std::string>(2));
+}
+
 TEST_P(Features, OurClientSendsItsCertificateWhenAsked) {
   const int port = FreePort();
   PeerServer server(
