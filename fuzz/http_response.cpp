@@ -1,12 +1,15 @@
 // What a server answers to a request: the head, interim heads and the body by length, in chunks or
-// up to the end. The first byte of the input chooses the method and how the rest arrives.
+// up to the end, and the challenges and parameters in the head. The first byte of the input
+// chooses the method and how the rest arrives.
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "runtime/exception.h"
+#include "security/http/client/digest.h"
 #include "security/http/client/response_reader.h"
+#include "security/http/text/http_parser.h"
 #include "security/transport/web_handler.h"
 
 using namespace tazmir;
@@ -38,6 +41,16 @@ class TReplay final : public TCRWebHandler {
 
 constexpr std::array<std::string_view, 4> kMethods = {"GET", "HEAD", "POST", "CONNECT"};
 
+// None of these may refuse a text.
+void ReadFields(const TVxWebResponseHeaderCollection& headers) noexcept {
+  const TVxNetworkCredential credentials{.UserName = "ann", .Password = "secret"};
+  for (const auto& field : headers) {
+    (void)TVxHttpParser::ParseParameters(field.Value);
+    (void)TVxHttpParser::ParseTokens(field.Value, ',');
+    (void)AnswerDigestChallenge(field.Value, credentials, "GET", "/a?b", "0a4f113b");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TReplay channel(ByteView(data, size).subspan(1), size_t{1} << (data[0] >> 2 & 0xF));
   try {
     TResponseReader reader(channel, method);
+    ReadFields(reader.Head().Headers);
     int64_t total = 0;
     std::array<uint8_t, 700> buffer;
     while (const size_t count = reader.Read(buffer)) {

@@ -15,7 +15,8 @@
 
 namespace tazmir::fuzz {
 
-// Self-signed for "localhost": a P-256 key, and an RSA key of 1024 bits.
+// Made for these targets alone, and self-signed for "localhost": a P-256 key, and an RSA key of
+// 1024 bits.
 inline constexpr std::array<std::array<std::string_view, 2>, 2> kIdentities = {{
     {R"(-----BEGIN CERTIFICATE-----
 MIIBlDCCATugAwIBAgIUG86XZEHBID1JOwKswRNYZeGR2vgwCgYIKoZIzj0EAwIw
