@@ -1,6 +1,7 @@
 // Client certificates, resumption and renegotiation, against OpenSSL and Python.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -130,6 +131,19 @@ TEST_P(Features, OurServerResumesNoSessionWhenItDemandsACertificate) {
     EXPECT_NE(output.find(Payload()), std::string::npos) << i;
   }
   EXPECT_EQ(server.Outcomes(2), std::vector<std::string>(2));
+}
+
+// OpenSSL refuses a certificate with an alert that it sends before it has keys.
+TEST_P(Features, OurServerHearsTheAlertOfAClientThatDistrustsIt) {
+  EchoServer server(server_leaf_);
+  server.Options().Protocols = {GetParam()};
+  const int port = server.Start();
+  Command command = OpenSslClient(port, {"-quiet"});
+  command[std::ranges::find(command, "-CAfile") - command.begin() + 1] = client_root_.certificate;
+  EXPECT_EQ(RunPeerClient(command), "");
+  const TVxErrorCode failure = TVxErrorCode::seFailureAlert;
+  EXPECT_EQ(server.Outcomes(),
+            std::vector{std::string(EVxError::CreateFmtCode(failure, 48).what())});
 }
 
 TEST_P(Features, OurClientSendsItsCertificateWhenAsked) {

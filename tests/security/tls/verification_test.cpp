@@ -16,9 +16,9 @@ constexpr const char* kDistributionPoint = "crlDistributionPoints=URI:http://127
 class Verification : public testing::Test {
  protected:
   // Whether our client, trusting `root` alone, completes a handshake with a server that shows
-  // `leaf` and then `chain`.
+  // `leaf` and then `chain`, and that it knows as `host`.
   bool Accepts(const Identity& root, const Identity& leaf, const std::string& chain = {},
-               const std::string& crl = {}) {
+               const std::string& crl = {}, const std::string& host = "localhost") {
     const int port = FreePort();
     Command command = {"openssl",        "s_server", "-accept", Format("127.0.0.1:%d", port),
                        "-naccept",       "1",        "-quiet",  "-cert",
@@ -26,6 +26,7 @@ class Verification : public testing::Test {
     if (!chain.empty()) command.insert(command.end(), {"-cert_chain", chain});
     PeerServer server(command, port);
     Client client(port, {root});
+    client->SetHostName(host);
     if (!crl.empty()) {
       client->SecurityOptions().DisableCRLValidation = false;
       client->OnObtainCRL = [&](void*, const TVxGeneralNames&, bool) -> TVxCRLPtr {
@@ -53,6 +54,12 @@ TEST_F(Verification, RefusesWhatWasNotIssuedForThisServer) {
   EXPECT_FALSE(Accepts(
       root_, pki_.Leaf(root_, "localhost", {.extensions = {"extendedKeyUsage=clientAuth"}})));
   EXPECT_FALSE(Accepts(pki_.Root("Another Root"), pki_.Leaf(root_, "localhost")));
+}
+
+TEST_F(Verification, AnAddressMatchesItsOwnEntryAlone) {
+  EXPECT_TRUE(Accepts(root_, pki_.Leaf(root_, "127.0.0.1"), {}, {}, "127.0.0.1"));
+  EXPECT_FALSE(Accepts(root_, pki_.Leaf(root_, "localhost"), {}, {}, "127.0.0.1"));
+  EXPECT_FALSE(Accepts(root_, pki_.Leaf(root_, "*.0.0.1"), {}, {}, "127.0.0.1"));
 }
 
 TEST_F(Verification, RefusesARevokedLeaf) {
