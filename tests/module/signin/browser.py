@@ -108,6 +108,8 @@ try:
 except Exception as error:  # The test reads it in the log.
     visits.append({"error": repr(error)})
 if "log" in settings:
-    with open(settings["log"] + ".part", "w", encoding="utf-8") as log:
+    # A name of its own, so that a browser still finishing a visit cannot take another's file.
+    part = f"{settings['log']}.{os.getpid()}.part"
+    with open(part, "w", encoding="utf-8") as log:
         json.dump(visits, log)
-    os.rename(settings["log"] + ".part", settings["log"])
+    os.rename(part, settings["log"])
