@@ -1,0 +1,155 @@
+// What our client's protocol engine makes of hand-built server records: which messages it takes
+// in which order, how messages may be cut into records, and that a failure ends the connection.
+#include <gtest/gtest.h>
+
+#include "security/tls/connection/protocol_engine.h"
+
+namespace tazmir {
+namespace {
+
+using enum TVxSSLCipherAlgorithm;
+using enum TVxSSLProtocol;
+using enum TVxErrorCode;
+
+constexpr uint16_t kEcdheRsaGcm = 0xC02F;  // ECDHE_RSA_WITH_AES_128_GCM_SHA256
+constexpr uint16_t kRsaCbc = 0x002F;       // RSA_WITH_AES_128_CBC_SHA
+
+constexpr uint8_t kChangeCipherSpecType = 20;
+constexpr uint8_t kAlertType = 21;
+constexpr uint8_t kHandshakeType = 22;
+
+TBytes Record(uint8_t type, ByteView fragment) {
+  TBytes record = {type, 3, 3, static_cast<uint8_t>(fragment.size() >> 8),
+                   static_cast<uint8_t>(fragment.size())};
+  Append(record, fragment);
+  return record;
+}
+
+TBytes Message(uint8_t type, ByteView body) {
+  TBytes message = {type, 0, static_cast<uint8_t>(body.size() >> 8),
+                    static_cast<uint8_t>(body.size())};
+  Append(message, body);
+  return message;
+}
+
+// A TLS 1.2 answer with no session id and no extensions.
+TBytes ServerHello(uint16_t suite) {
+  TBytes body = {3, 3};
+  body.resize(body.size() + 32, 0x11);
+  Append(body, TBytes{0, static_cast<uint8_t>(suite >> 8), static_cast<uint8_t>(suite), 0});
+  return Message(2, body);
+}
+
+TBytes Concat(ByteView a, ByteView b) {
+  TBytes both = ToBytes(a);
+  Append(both, b);
+  return both;
+}
+
+class ClientEngine : public testing::Test {
+ protected:
+  ClientEngine() : engine_(Options()) {
+    engine_.StartHandshake();
+    engine_.TakeOutput(output_);
+    EXPECT_FALSE(output_.empty());
+    output_.clear();
+  }
+
+  static TVxSecurityOptions Options() {
+    TVxSecurityOptions options;
+    options.Protocols = {spTls12};
+    options.CipherSuites = {caECDHE_RSA_AES_128_GCM_SHA256, caRSA_AES_128_CBC_SHA};
+    options.CertificateHostName = "localhost";
+    return options;
+  }
+
+  void Feed(ByteView record) {
+    input_.Append(record);
+    while (!input_.Unread().empty()) {
+      if (engine_.ProcessRecord(input_).status == TVxSSLStatus::ssMessageIncomplete) return;
+    }
+  }
+
+  // The error that feeding `record` raises, with the alert that went out for it.
+  std::optional<TVxErrorCode> FailureOf(ByteView record) {
+    try {
+      Feed(record);
+      return std::nullopt;
+    } catch (const EVxError& error) {
+      engine_.TakeOutput(output_);
+      return error.ErrorCode();
+    }
+  }
+
+  // The connection is over: the alert went out, nothing more is taken, nothing is to resume.
+  void ExpectEnded(uint8_t alert) {
+    EXPECT_EQ(output_, Record(kAlertType, TBytes{2, alert}));
+    EXPECT_EQ(FailureOf(Record(kHandshakeType, Message(14, {}))), seConnectionClosed);
+    EXPECT_FALSE(engine_.Handshake().Session().IsResumable);
+  }
+
+  TProtocolEngine engine_;
+  TRecordMessage input_;
+  TBytes output_;
+};
+
+struct OutOfOrder {
+  const char* what;
+  uint16_t suite;
+  uint8_t type;
+};
+
+class ClientEngineOrder : public ClientEngine, public testing::WithParamInterface<OutOfOrder> {};
+
+// Each follows a good ServerHello in the same record.
+TEST_P(ClientEngineOrder, AnUnexpectedMessageEndsTheConnection) {
+  const OutOfOrder& c = GetParam();
+  EXPECT_EQ(FailureOf(Record(kHandshakeType, Concat(ServerHello(c.suite), Message(c.type, {})))),
+            seUnexpectedPacketType);
+  ExpectEnded(10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClientEngineOrder,
+    testing::Values(OutOfOrder{"HelloDoneWithoutCertificate", kEcdheRsaGcm, 14},
+                    OutOfOrder{"RequestWithoutCertificate", kEcdheRsaGcm, 13},
+                    OutOfOrder{"KeyExchangeWithoutCertificate", kEcdheRsaGcm, 12},
+                    OutOfOrder{"RsaHelloDoneWithoutCertificate", kRsaCbc, 14},
+                    OutOfOrder{"SecondServerHello", kRsaCbc, 2},
+                    OutOfOrder{"Finished", kRsaCbc, 20}, OutOfOrder{"Type201", kRsaCbc, 201},
+                    OutOfOrder{"Type204", kRsaCbc, 204}, OutOfOrder{"Type99", kRsaCbc, 99},
+                    OutOfOrder{"MessageHash", kRsaCbc, 254}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ClientEngine, AnUnknownTypeInPlaceOfTheHelloIsUnexpected) {
+  EXPECT_EQ(FailureOf(Record(kHandshakeType, Message(201, {}))), seUnexpectedPacketType);
+  ExpectEnded(10);
+}
+
+// A hello may come a byte at a time, and a HelloRequest in the middle of the handshake is let be.
+TEST_F(ClientEngine, AHelloMaySpanRecords) {
+  const TBytes hello = Concat(Message(0, {}), ServerHello(kRsaCbc));
+  for (const uint8_t byte : hello)
+    ASSERT_EQ(FailureOf(Record(kHandshakeType, {&byte, 1})), std::nullopt);
+  EXPECT_TRUE(engine_.Handshake().IsHandshaking());
+  EXPECT_EQ(engine_.Handshake().Session().CipherAlgorithm, caRSA_AES_128_CBC_SHA);
+  engine_.TakeOutput(output_);
+  EXPECT_TRUE(output_.empty());
+}
+
+TEST_F(ClientEngine, AChangeCipherSpecInsideAMessageIsUnexpected) {
+  const TBytes first = Concat(ServerHello(kRsaCbc), TBytes{11, 0, 1});  // A Certificate begins.
+  ASSERT_EQ(FailureOf(Record(kHandshakeType, first)), std::nullopt);
+  EXPECT_EQ(FailureOf(Record(kChangeCipherSpecType, TBytes{1})), seUnexpectedPacketType);
+  ExpectEnded(10);
+}
+
+TEST_F(ClientEngine, AFatalAlertEndsTheConnection) {
+  ASSERT_EQ(FailureOf(Record(kHandshakeType, ServerHello(kRsaCbc))), std::nullopt);
+  EXPECT_EQ(FailureOf(Record(kAlertType, TBytes{2, 40})), seFailureAlert);
+  EXPECT_EQ(FailureOf(Record(kHandshakeType, Message(14, {}))), seConnectionClosed);
+  EXPECT_FALSE(engine_.Handshake().Session().IsResumable);
+}
+
+}  // namespace
+}  // namespace tazmir
