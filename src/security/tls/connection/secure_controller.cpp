@@ -140,7 +140,7 @@ void TSecureController::WaitHandshake() {
   std::unique_lock lock(state_mutex_);
   TimedWait(state_changed_, lock, timeout_, [this] { return !handshaking_ || closed_; });
   if (error_) error_->Raise();
-  if (handshaking_) throw EVxError(seTimeoutSession);
+  if (handshaking_) throw EVxError(closed_ ? seConnectionClosed : seTimeoutSession);
 }
 
 void TSecureController::Renegotiate() {
