@@ -7,6 +7,7 @@
 #include "security/crypto/registry/cipher_factory.h"
 #include "security/tls/keys/key_schedule.h"
 #include "security/tls/record/protector.h"
+#include "security/tls/record/record_layer.h"
 #include "security/tls/wire/alert.h"
 
 namespace tazmir {
@@ -104,6 +105,34 @@ TEST(CbcProtector, EachChangedPaddingByteIsABadRecordMac) {
   }
 }
 
+// A record whose padding is one block longer than needed, every padding byte telling its length.
+// TLS takes it; SSL 3.0 wants less padding than a block.
+TEST(CbcProtector, SslThreeRefusesAPaddingOfAWholeBlockOrMore) {
+  for (const TVxSSLProtocol protocol : {spSsl3, spTls1}) {
+    const Keys keys(protocol, caRSA_AES_128_CBC_SHA);
+    constexpr size_t kBlock = 16;
+    TBytes record;
+    keys.New(protocol)->Protect({TVxContentType::ctApplicationData, TBytes(5, 9)}, record);
+
+    const auto plain = keys.schedule.TrafficKeys(TVxSSLConnectionEnd::ceClient);
+    TBytes body(record.begin() + kRecordHeaderSize, record.end());
+    plain.cipher->DecryptInPlace(body);
+    const size_t padding = body.back() + 1 + kBlock;
+    body.resize(body.size() - body.back() - 1);
+    body.resize(body.size() + padding, static_cast<uint8_t>(padding - 1));
+    const auto again = keys.schedule.TrafficKeys(TVxSSLConnectionEnd::ceClient);
+    again.cipher->EncryptInPlace(body);
+
+    const auto reader = keys.New(protocol);
+    const auto alert = AlertOf(*reader, Record(protocol, body));
+    if (protocol == spSsl3) {
+      EXPECT_EQ(alert, TVxAlertDescription::adBadRecordMac);
+    } else {
+      EXPECT_EQ(alert, std::nullopt);
+    }
+  }
+}
+
 TEST(AeadProtector, ADamagedRecordIsABadRecordMac) {
   for (const TVxSSLProtocol protocol : {spTls12}) {
     const Keys keys(protocol, caRSA_AES_128_GCM_SHA256);
@@ -122,6 +151,65 @@ TEST(AeadProtector, ADamagedRecordIsABadRecordMac) {
           << size;
     }
   }
+}
+
+}  // namespace
+}  // namespace tazmir
+
+namespace tazmir {
+namespace {
+
+// The sizes of the fragments that sending `size` bytes makes.
+std::vector<size_t> FragmentSizes(TRecordLayer& records, size_t size) {
+  records.SplitAndSend(TVxContentType::ctHandshake, TBytes(size, 1));
+  TBytes output;
+  records.TakeOutput(output);
+  std::vector<size_t> sizes;
+  for (ByteView rest = output; !rest.empty();) {
+    const size_t length = TRecordHeader::Read(rest).length;
+    sizes.push_back(length);
+    rest = rest.subspan(kRecordHeaderSize + length);
+  }
+  return sizes;
+}
+
+// Whether a plain record with a fragment of `size` bytes is taken.
+bool Takes(TRecordLayer& records, size_t size) {
+  TRecordMessage input;
+  input.Append(Record(spTls12, TBytes(size, 1)));
+  try {
+    return records.ReadRecord(input).has_value();
+  } catch (const EVxAlertError& error) {
+    EXPECT_EQ(error.Alert(), TVxAlertDescription::adRecordOverflow);
+    return false;
+  }
+}
+
+// Several peers announce one more than the largest fragment; TLS 1.3 counts the content type.
+TEST(RecordLayer, ThePeersRecordSizeLimitBindsWhatIsSentAlone) {
+  struct Case {
+    TVxSSLProtocol protocol;
+    size_t limit;
+    size_t fragment;
+  };
+  for (const Case& c : {Case{spTls12, 100, 100}, Case{spTls13, 100, 99},
+                        Case{spTls12, 16385, 16384}, Case{spTls13, 16385, 16384}}) {
+    TRecordLayer records(c.protocol);
+    records.SetPeerRecordSizeLimit(c.limit);
+    EXPECT_EQ(FragmentSizes(records, 2 * c.fragment + 1),
+              (std::vector<size_t>{c.fragment, c.fragment, 1}))
+        << c.limit;
+    EXPECT_TRUE(Takes(records, kMaxFragmentLength)) << c.limit;
+    EXPECT_FALSE(Takes(records, kMaxFragmentLength + 1)) << c.limit;
+  }
+}
+
+TEST(RecordLayer, AnAgreedMaxFragmentLengthBindsBothWays) {
+  TRecordLayer records(spTls12);
+  records.SetMaxFragmentLength(512);
+  EXPECT_EQ(FragmentSizes(records, 1000), (std::vector<size_t>{512, 488}));
+  EXPECT_TRUE(Takes(records, 512));
+  EXPECT_FALSE(Takes(records, 513));
 }
 
 }  // namespace
