@@ -1,0 +1,420 @@
+// The handshakes without a transport: our client and server trade bytes in memory, while one of
+// them misbehaves on purpose or the bytes are changed on the way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "security/tls/component/client_options.h"
+#include "security/tls/connection/protocol_engine.h"
+#include "security/tls/handshake/client_handshake.h"
+#include "security/tls/handshake/server_handshake.h"
+#include "security/tls/keys/key_exchange.h"
+#include "support/files.h"
+#include "support/pki.h"
+
+namespace tazmir::test {
+namespace {
+
+using enum TVxErrorCode;
+using enum TVxHandshakeType;
+using enum TVxSSLCipherAlgorithm;
+using enum TVxSSLConnectionEnd;
+using enum TVxSSLProtocol;
+
+using TTamper = std::function<void(TBytes& records)>;
+
+TVxCertificateArray ChainOf(const Identity& identity) {
+  TVxCertificateArray chain = TVxCertificate::FromBundle(ToBytes(ReadFile(identity.certificate)));
+  TVxKey key;
+  key.Load(ToBytes(ReadFile(identity.key)));
+  chain.front()->GetKey().Assign(key);
+  return chain;
+}
+
+TVxCertificatePtr CertificateOf(const Identity& identity) {
+  return TVxCertificate::FromBundle(ToBytes(ReadFile(identity.certificate))).front();
+}
+
+// A client that changes or leaves out what it sends, before it enters the transcript.
+class HostileClient : public TClientHandshakeLayer {
+ public:
+  using TClientHandshakeLayer::TClientHandshakeLayer;
+  static inline std::function<bool(HostileClient&, THandshakeMessage&)> change;
+
+ protected:
+  void Send(THandshakeMessage message) override {
+    if (!change || change(*this, message)) TClientHandshakeLayer::Send(std::move(message));
+  }
+};
+
+// A server that notes the type of each message that it sends.
+class WatchedServer : public TServerHandshakeLayer {
+ public:
+  using TServerHandshakeLayer::TServerHandshakeLayer;
+  static inline std::vector<TVxHandshakeType> sent;
+
+ protected:
+  void Send(THandshakeMessage message) override {
+    sent.push_back(message.HandshakeType());
+    TServerHandshakeLayer::Send(std::move(message));
+  }
+};
+
+struct End {
+  explicit End(TVxSecurityOptions options, const THandshakeLayerClass& layer = nullptr)
+      : engine(std::move(options), layer) {}
+
+  TProtocolEngine engine;
+  TRecordMessage input;
+  std::optional<TVxErrorCode> error;
+  std::string received;
+};
+
+// Our client and server, connected by memory.
+class Pair {
+ public:
+  Pair(TVxSecurityOptions client, TVxSecurityOptions server, bool hostile = false)
+      : client_(std::move(client), hostile ? NewHandshakeLayer<HostileClient> : nullptr),
+        server_(std::move(server), NewHandshakeLayer<WatchedServer>) {
+    WatchedServer::sent.clear();
+  }
+
+  End& Client() { return client_; }
+  End& Server() { return server_; }
+
+  // Runs until neither end has anything more to say.
+  void Run() {
+    for (bool moved = true; moved;) {
+      moved = Carry(client_, server_, to_server) | Carry(server_, client_, to_client);
+    }
+  }
+
+  void Handshake() {
+    client_.engine.StartHandshake();
+    server_.engine.StartHandshake();
+    Run();
+  }
+
+  // The errors of both ends, for a failure's message.
+  [[nodiscard]] std::string Errors() const {
+    const auto text = [](const End& end) {
+      return end.error ? std::string(EVxError(*end.error).what()) : std::string("none");
+    };
+    return "client: " + text(client_) + ", server: " + text(server_);
+  }
+
+  [[nodiscard]] bool IsEstablished() {
+    return !client_.error && !server_.error && client_.engine.Handshake().IsEstablished() &&
+           server_.engine.Handshake().IsEstablished();
+  }
+
+  // Sends a line each way and tells whether both arrived.
+  bool Echo() {
+    client_.received.clear();
+    server_.received.clear();
+    try {
+      client_.engine.Send(ToBytes("ping"));
+      server_.engine.Send(ToBytes("pong"));
+    } catch (const EVxError&) {
+      return false;
+    }
+    Run();
+    return server_.received == "ping" && client_.received == "pong";
+  }
+
+  TTamper to_server;
+  TTamper to_client;
+
+ private:
+  static bool Carry(End& from, End& to, const TTamper& tamper) {
+    if (!from.engine.HasOutput()) return false;
+    TBytes bytes;
+    from.engine.TakeOutput(bytes);
+    if (tamper) tamper(bytes);
+    to.input.Append(bytes);
+    while (!to.error) {
+      try {
+        const TProtocolEngine::TResult result = to.engine.ProcessRecord(to.input);
+        if (result.status != TVxSSLStatus::ssOK) break;
+        to.received.append(AsText(result.data));
+      } catch (const EVxError& error) {
+        to.error = error.ErrorCode();
+      }
+    }
+    return true;
+  }
+
+  End client_;
+  End server_;
+};
+
+class Handshakes : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pki_ = new Pki;
+    root_ = new Identity(pki_->Root("Root"));
+    rsa_root_ = new Identity(pki_->Root("RSA Root", {.key = "RSA"}));
+    server_ = new Identity(pki_->Leaf(
+        *root_, "localhost", {.extensions = {"subjectAltName=DNS:localhost,DNS:other.test"}}));
+    rsa_server_ = new Identity(pki_->Leaf(*rsa_root_, "localhost", {.key = "RSA"}));
+    client_ =
+        new Identity(pki_->Leaf(*root_, "client", {.extensions = {"extendedKeyUsage=clientAuth"}}));
+  }
+
+  static TVxSecurityOptions ClientOptions(TVxSSLProtocol protocol, const Identity& root) {
+    TVxSecurityOptions options;
+    options.ConnectionEnd = ceClient;
+    options.Protocols = {protocol};
+    options.CipherSuites = {caAES_128_GCM_SHA256, caECDHE_ECDSA_AES_128_GCM_SHA256,
+                            caRSA_AES_128_GCM_SHA256};
+    options.CACertificate = CertificateOf(root);
+    options.CertificateHostName = "localhost";
+    TVxSSLSecurityOptions policy(options.ClientHelloExtensions);  // Our client's usual hello.
+    policy.SetUseSecureSessionResumption(true);
+    return options;
+  }
+
+  static TVxSecurityOptions ServerOptions(TVxSSLProtocol protocol, const Identity& own) {
+    TVxSecurityOptions options;
+    options.ConnectionEnd = ceServer;
+    options.Protocols = {protocol};
+    options.CipherSuites = {caAES_128_GCM_SHA256, caECDHE_ECDSA_AES_128_GCM_SHA256,
+                            caRSA_AES_128_GCM_SHA256};
+    options.OnCertificateRequest = [chain = ChainOf(own)](const auto&) { return chain; };
+    return options;
+  }
+
+  // A server that demands a certificate of `client_`, and a client that has one.
+  static std::pair<TVxSecurityOptions, TVxSecurityOptions> WithClientCertificate(
+      TVxSSLProtocol protocol) {
+    TVxSecurityOptions client = ClientOptions(protocol, *root_);
+    client.OnCertificateRequest = [chain = ChainOf(*client_)](const auto&) { return chain; };
+    TVxSecurityOptions server = ServerOptions(protocol, *server_);
+    server.IsClientCertificateRequired = true;
+    server.CACertificate = CertificateOf(*root_);
+    return {client, server};
+  }
+
+  static inline Pki* pki_;
+  static inline Identity* root_;
+  static inline Identity* rsa_root_;
+  static inline Identity* server_;
+  static inline Identity* rsa_server_;
+  static inline Identity* client_;
+
+  void TearDown() override { HostileClient::change = nullptr; }
+};
+
+// Puts `extension` at the end of the ServerHello in the plain handshake records of `records`,
+// for the `which`th ServerHello seen.
+TTamper AddToServerHello(ByteView extension, int which) {
+  return [extension = ToBytes(extension), which, seen = 0](TBytes& records) mutable {
+    for (size_t at = 0; at + kRecordHeaderSize <= records.size();) {
+      const size_t length = LoadBigEndian<uint16_t>(&records[at + 3]);
+      const size_t body = at + kRecordHeaderSize;
+      if (records[at] == 22 && records[body] == 2 && seen++ == which) {
+        size_t cursor = body + kHandshakeHeaderSize + 2 + 32;
+        cursor += 1 + records[cursor] + 2 + 1;  // Session id, suite and compression.
+        const auto grow = [&](size_t offset, size_t width) {
+          uint64_t value = 0;
+          for (size_t i = 0; i < width; ++i) value = value << 8 | records[offset + i];
+          value += extension.size();
+          for (size_t i = width; i-- > 0; value >>= 8) records[offset + i] = uint8_t(value);
+        };
+        grow(cursor, 2);
+        grow(body + 1, 3);
+        grow(at + 3, 2);
+        records.insert(records.begin() + body + length, extension.begin(), extension.end());
+        return;
+      }
+      at = body + length;
+    }
+  };
+}
+
+TEST_F(Handshakes, AnHonestPairCompletesInEachVersion) {
+  for (const auto protocol : {spTls12, spTls13}) {
+    Pair pair(ClientOptions(protocol, *root_), ServerOptions(protocol, *server_));
+    pair.Handshake();
+    EXPECT_TRUE(pair.IsEstablished()) << pair.Errors();
+    EXPECT_TRUE(pair.Echo());
+  }
+}
+
+TEST_F(Handshakes, AClientCertificateWithoutItsVerifyIsRefused) {
+  for (const auto protocol : {spTls12, spTls13}) {
+    auto [client, server] = WithClientCertificate(protocol);
+    HostileClient::change = [](HostileClient&, THandshakeMessage& message) {
+      return message.HandshakeType() != htCertificateVerify;
+    };
+    Pair pair(client, server, true);
+    pair.Handshake();
+    EXPECT_EQ(pair.Server().error, seUnexpectedPacketType) << int(protocol);
+    EXPECT_EQ(pair.Server().received, "");
+  }
+}
+
+TEST_F(Handshakes, AServerHelloMayClaimAPreSharedKeyOnlyIfOneWasOffered) {
+  const uint8_t pre_shared_key[] = {0x00, 0x29, 0x00, 0x02, 0x00, 0x00};
+  for (const bool retried : {false, true}) {
+    TVxSecurityOptions server = ServerOptions(spTls13, *server_);
+    if (retried) server.SupportedKExNamedGroups = {TVxKExNamedGroupType::kex_secp384r1};
+    Pair pair(ClientOptions(spTls13, *root_), server);
+    pair.to_client = AddToServerHello(pre_shared_key, retried ? 1 : 0);
+    pair.Handshake();
+    EXPECT_EQ(pair.Client().error, seWrongExtensionData) << retried;
+    EXPECT_FALSE(pair.Client().engine.Handshake().IsEstablished());
+  }
+}
+
+TEST_F(Handshakes, ARetriedHelloStillCompletes) {
+  TVxSecurityOptions server = ServerOptions(spTls13, *server_);
+  server.SupportedKExNamedGroups = {TVxKExNamedGroupType::kex_secp384r1};
+  Pair pair(ClientOptions(spTls13, *root_), server);
+  pair.Handshake();
+  EXPECT_TRUE(pair.IsEstablished());
+  EXPECT_EQ(std::count(WatchedServer::sent.begin(), WatchedServer::sent.end(), htServerHello), 2);
+}
+
+// The suite code that signals secure renegotiation may open a first hello only.
+TEST_F(Handshakes, ARenegotiationThatSignalsLikeAFirstHelloIsDenied) {
+  for (const bool signals : {false, true}) {
+    TVxSecurityOptions server = ServerOptions(spTls12, *server_);
+    server.ClientInitiatedRenegotiationIsAllowed = true;
+    HostileClient::change = [signals](HostileClient& layer, THandshakeMessage& message) {
+      if (signals && message.HandshakeType() == htClientHello && layer.IsEstablished()) {
+        const ByteSpan bytes = message.Complete();
+        size_t at = kHandshakeHeaderSize + 2 + 32;
+        at += 1 + bytes[at] + 2;
+        bytes[at] = 0x00;
+        bytes[at + 1] = 0xFF;
+      }
+      return true;
+    };
+    Pair pair(ClientOptions(spTls12, *root_), server, true);
+    pair.Handshake();
+    ASSERT_TRUE(pair.IsEstablished());
+    pair.Client().engine.Renegotiate();
+    pair.Run();
+    if (signals) {
+      EXPECT_EQ(pair.Server().error, seRenegotiationDenied);
+    } else {
+      EXPECT_TRUE(pair.IsEstablished());
+      EXPECT_TRUE(pair.Echo());
+    }
+  }
+}
+
+// A refused renegotiation must leave no trace: the next one, which the server asks for, completes.
+TEST_F(Handshakes, ARefusedRenegotiationLeavesTheConnectionAsItWas) {
+  Pair pair(ClientOptions(spTls12, *root_), ServerOptions(spTls12, *server_));
+  pair.Handshake();
+  ASSERT_TRUE(pair.IsEstablished());
+  pair.Client().engine.Renegotiate();
+  pair.Run();
+  EXPECT_FALSE(pair.Client().error);
+  EXPECT_FALSE(pair.Server().error);
+  EXPECT_TRUE(pair.Echo());
+
+  WatchedServer::sent.clear();
+  pair.Server().engine.Renegotiate();
+  pair.Run();
+  EXPECT_TRUE(pair.IsEstablished());
+  EXPECT_TRUE(pair.Echo());
+  EXPECT_EQ(std::count(WatchedServer::sent.begin(), WatchedServer::sent.end(), htFinished), 1);
+}
+
+// A damaged RSA key exchange must look like any other wrong secret: the server takes it, and only
+// the client's Finished, protected with other keys, fails.
+TEST_F(Handshakes, AnUndecryptablePreMasterSecretFailsOnlyAtFinished) {
+  const std::vector<std::function<void(THandshakeMessage&)>> damages = {
+      [](THandshakeMessage& message) { message.Complete().back() ^= 1; },
+      [](THandshakeMessage& message) { message.Complete()[kHandshakeHeaderSize + 2] ^= 0x80; },
+  };
+  for (const auto& damage : damages) {
+    TVxSecurityOptions client = ClientOptions(spTls12, *rsa_root_);
+    client.CipherSuites = {caRSA_AES_128_GCM_SHA256};
+    HostileClient::change = [&](HostileClient&, THandshakeMessage& message) {
+      if (message.HandshakeType() == htClientKeyExchange) damage(message);
+      return true;
+    };
+    Pair pair(client, ServerOptions(spTls12, *rsa_server_), true);
+    pair.Handshake();
+    EXPECT_EQ(pair.Server().error, seCorruptMessage) << pair.Errors();
+  }
+}
+
+// A session belongs to the host it was made with; elsewhere the server must show its certificate.
+TEST_F(Handshakes, ASessionIsResumedOnlyWithItsOwnHost) {
+  for (const auto protocol : {spTls12, spTls13}) {
+    TVxSecurityOptions server = ServerOptions(protocol, *server_);
+    server.NewSessionTicketDistributedCount = 1;
+    Pair first(ClientOptions(protocol, *root_), server);
+    first.Handshake();
+    ASSERT_TRUE(first.Echo());
+    const TVxSSLSessionInfo session = first.Client().engine.Handshake().Session();
+
+    for (const std::string host : {"localhost", "other.test"}) {
+      TVxSecurityOptions client = ClientOptions(protocol, *root_);
+      client.SessionInfo = session;
+      client.CertificateHostName = host;
+      Pair again(client, server);
+      again.Handshake();
+      ASSERT_TRUE(again.IsEstablished()) << host;
+      const bool showed_certificate = std::ranges::count(WatchedServer::sent, htCertificate) == 1;
+      EXPECT_EQ(showed_certificate, host != "localhost") << int(protocol) << host;
+    }
+  }
+}
+
+// Finite-field Diffie-Hellman in a 64-bit group, where a secret with a leading zero turns up often.
+TEST(FiniteFieldExchange, SecretsLoseTheirLeadingZerosBelowTls13AndPeersAgree) {
+  const TBigInteger prime = TBigInteger::CreateFromBytes(
+      std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xC5});
+  const TBigInteger generator(5);
+  int short_secrets = 0;
+  for (int i = 0; i < 3000 && short_secrets < 3; ++i) {
+    const TKeyExchange ours(prime, generator);
+    const TKeyExchange theirs(prime, generator);
+    const TSecureBytes secret = ours.SharedSecret(theirs.PublicValue(), spTls12);
+    ASSERT_EQ(secret, theirs.SharedSecret(ours.PublicValue(), spTls12));
+    ASSERT_NE(secret.front(), 0);
+    ASSERT_EQ(ours.SharedSecret(theirs.PublicValue(), spTls13).size(), 8u);
+    if (secret.size() < 8) ++short_secrets;
+  }
+  EXPECT_EQ(short_secrets, 3);
+}
+
+TEST(FiniteFieldExchange, ValuesThatFixTheSecretAreIllegal) {
+  const TBigInteger prime = TBigInteger::CreateFromBytes(
+      std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xC5});
+  const TKeyExchange exchange(prime, TBigInteger(5));
+  const auto code_of = [](const auto& step) -> std::optional<TVxErrorCode> {
+    try {
+      step();
+      return std::nullopt;
+    } catch (const EVxError& error) {
+      return error.ErrorCode();
+    }
+  };
+  for (const uint64_t value :
+       {0ULL, 1ULL, 0xFFFFFFFFFFFFFFC4ULL, 0xFFFFFFFFFFFFFFC5ULL, 0xFFFFFFFFFFFFFFF0ULL}) {
+    TBytes bytes(8);
+    StoreBigEndian(bytes.data(), value);
+    EXPECT_EQ(code_of([&] { (void)exchange.SharedSecret(bytes, spTls12); }),
+              seIllegalKeyShareParameters)
+        << value;
+  }
+  // A prime that is even, or a generator that is 1 or p - 1.
+  EXPECT_EQ(code_of([&] { TKeyExchange(prime.Subtract(1), TBigInteger(5)); }),
+            seIllegalKeyShareParameters);
+  EXPECT_EQ(code_of([&] { TKeyExchange(prime, TBigInteger(1)); }), seIllegalKeyShareParameters);
+  EXPECT_EQ(code_of([&] { TKeyExchange(prime, prime.Subtract(1)); }), seIllegalKeyShareParameters);
+}
+
+}  // namespace
+}  // namespace tazmir::test
