@@ -1,0 +1,171 @@
+// Which signature schemes each kind of key may sign and verify with, and which one it picks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "runtime/format.h"
+#include "security/tls/keys/signatures.h"
+#include "security/tls/wire/alert.h"
+#include "support/files.h"
+#include "support/pki.h"
+
+namespace tazmir::test {
+namespace {
+
+using enum TVxSSLProtocol;
+using enum TVxSSLSignatureScheme;
+using Schemes = std::vector<TVxSSLSignatureScheme>;
+
+constexpr TVxSSLSignatureScheme kAllSchemes[] = {ssRSA_PKCS1_SHA256,
+                                                 ssRSA_PKCS1_SHA384,
+                                                 ssRSA_PKCS1_SHA512,
+                                                 ssECDSA_SECP256r1_SHA256,
+                                                 ssECDSA_SECP384r1_SHA384,
+                                                 ssECDSA_SECP521r1_SHA512,
+                                                 ssRSA_PSS_RSAE_SHA256,
+                                                 ssRSA_PSS_RSAE_SHA384,
+                                                 ssRSA_PSS_RSAE_SHA512,
+                                                 ssRSA_PSS_PSS_SHA256,
+                                                 ssRSA_PSS_PSS_SHA384,
+                                                 ssRSA_PSS_PSS_SHA512,
+                                                 ssEd25519,
+                                                 ssRSA_PKCS1_SHA1,
+                                                 ssECDSA_SHA1};
+
+class Signatures : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const Pki pki;
+    for (const char* kind : {"RSA", "RSA-PSS", "P-256", "P-384", "ED25519"}) {
+      keys_[kind].Load(ToBytes(ReadFile(pki.Key(kind))));
+    }
+  }
+
+  static std::map<std::string, TVxKey> keys_;
+};
+
+std::map<std::string, TVxKey> Signatures::keys_;
+
+// A key signs with its own algorithm alone; TLS 1.3 drops PKCS #1 and binds ECDSA to its curve.
+TEST_F(Signatures, EachKeyFitsTheSchemesOfItsOwnAlgorithm) {
+  struct Case {
+    const char* key;
+    TVxSSLProtocol protocol;
+    Schemes fitting;
+  };
+  const Schemes rsa_pss = {ssRSA_PSS_RSAE_SHA256, ssRSA_PSS_RSAE_SHA384, ssRSA_PSS_RSAE_SHA512};
+  const Schemes pss_pss = {ssRSA_PSS_PSS_SHA256, ssRSA_PSS_PSS_SHA384, ssRSA_PSS_PSS_SHA512};
+  const Schemes ecdsa = {ssECDSA_SECP256r1_SHA256, ssECDSA_SECP384r1_SHA384,
+                         ssECDSA_SECP521r1_SHA512, ssECDSA_SHA1};
+  Schemes rsa12 = {ssRSA_PKCS1_SHA256, ssRSA_PKCS1_SHA384, ssRSA_PKCS1_SHA512};
+  rsa12.insert(rsa12.end(), rsa_pss.begin(), rsa_pss.end());
+  rsa12.push_back(ssRSA_PKCS1_SHA1);
+  const Case cases[] = {
+      {"RSA", spTls12, rsa12},           {"RSA", spTls13, rsa_pss},
+      {"RSA-PSS", spTls12, pss_pss},     {"RSA-PSS", spTls13, pss_pss},
+      {"P-256", spTls12, ecdsa},         {"P-256", spTls13, {ssECDSA_SECP256r1_SHA256}},
+      {"P-384", spTls12, ecdsa},         {"P-384", spTls13, {ssECDSA_SECP384r1_SHA384}},
+      {"ED25519", spTls12, {ssEd25519}}, {"ED25519", spTls13, {ssEd25519}},
+  };
+  for (const Case& c : cases) {
+    for (const TVxSSLSignatureScheme scheme : kAllSchemes) {
+      const bool expected = std::ranges::count(c.fitting, scheme) > 0;
+      EXPECT_EQ(KeyFitsScheme(keys_.at(c.key), scheme, c.protocol), expected)
+          << c.key << " " << static_cast<int>(c.protocol) << " " << static_cast<int>(scheme);
+    }
+  }
+}
+
+// What `key` signs as, for a peer that takes `acceptable`.
+std::optional<uint16_t> SchemeCodeOf(const TVxKey& key, TVxSSLProtocol protocol,
+                                     TVxSSLConnectionEnd signer, const Schemes& acceptable) {
+  const TSignedContent content{protocol, signer, &acceptable, TBytes(40, 5)};
+  THandshakeMessage message(TVxHandshakeType::htCertificateVerify);
+  try {
+    content.Sign(key, message);
+  } catch (const EVxAlertError& error) {
+    EXPECT_EQ(error.Alert(), TVxAlertDescription::adHandshakeFailure);
+    EXPECT_EQ(error.ErrorCode(),
+              TVxErrorCode::seCertificateNotCorrespondToRequiredSignatureAlgorithms);
+    return std::nullopt;
+  }
+  TMessageReader body(message.Body());
+  const uint16_t code = body.ReadInt16();
+  TMessageReader again(message.Body());
+  content.Verify(key, again);
+  return code;
+}
+
+TEST_F(Signatures, TheSignerTakesThePeersFirstFittingSchemeAndShunsSha1) {
+  using enum TVxSSLConnectionEnd;
+  EXPECT_EQ(SchemeCodeOf(keys_.at("P-256"), spTls13, ceServer,
+                         {ssEd25519, ssECDSA_SECP384r1_SHA384, ssECDSA_SECP256r1_SHA256}),
+            0x0403);
+  EXPECT_EQ(SchemeCodeOf(keys_.at("RSA"), spTls13, ceClient,
+                         {ssRSA_PKCS1_SHA256, ssRSA_PSS_PSS_SHA256, ssRSA_PSS_RSAE_SHA384}),
+            0x0805);
+  EXPECT_EQ(SchemeCodeOf(keys_.at("RSA-PSS"), spTls13, ceServer,
+                         {ssRSA_PSS_RSAE_SHA256, ssRSA_PSS_PSS_SHA256}),
+            0x0809);
+  EXPECT_EQ(
+      SchemeCodeOf(keys_.at("ED25519"), spTls12, ceServer, {ssECDSA_SECP256r1_SHA256, ssEd25519}),
+      0x0807);
+  EXPECT_EQ(
+      SchemeCodeOf(keys_.at("RSA"), spTls12, ceServer, {ssRSA_PKCS1_SHA1, ssRSA_PKCS1_SHA256}),
+      0x0401);
+  EXPECT_EQ(SchemeCodeOf(keys_.at("P-256"), spTls13, ceServer, {ssECDSA_SECP384r1_SHA384}),
+            std::nullopt);
+  EXPECT_EQ(SchemeCodeOf(keys_.at("RSA"), spTls13, ceServer, {ssRSA_PKCS1_SHA256}), std::nullopt);
+  EXPECT_EQ(SchemeCodeOf(keys_.at("RSA"), spTls12, ceServer, {ssRSA_PKCS1_SHA1}), std::nullopt);
+}
+
+// Before TLS 1.2 the content is the MD5 and SHA-1 digests; ECDSA signs the SHA-1 one alone.
+TEST_F(Signatures, BeforeSchemesEcdsaSignsTheSha1DigestAlone) {
+  TBytes digests(36);
+  for (size_t i = 0; i < digests.size(); ++i) digests[i] = static_cast<uint8_t>(i * 7);
+  for (const char* kind : {"P-256", "RSA"}) {
+    const TVxKey& key = keys_.at(kind);
+    const TSignedContent content{spTls11, TVxSSLConnectionEnd::ceServer, nullptr, digests};
+    THandshakeMessage message(TVxHandshakeType::htServerKeyExchange);
+    content.Sign(key, message);
+    TMessageReader body(message.Body());
+    const ByteView signature = body.ReadBuf16();
+    const ByteView signed_part =
+        key.GetKind() == TVxKeyKind::kEcdsa ? ByteView(digests).last(20) : ByteView(digests);
+    EXPECT_TRUE(key.VerifyHashSign(signed_part, signature, TVxHashAlgorithm::haNone,
+                                   TVxPaddingMode::pmPKCS1))
+        << kind;
+    TMessageReader again(message.Body());
+    content.Verify(key, again);
+  }
+  const TSignedContent content{spTls11, TVxSSLConnectionEnd::ceServer, nullptr, digests};
+  THandshakeMessage message(TVxHandshakeType::htServerKeyExchange);
+  EXPECT_THROW(content.Sign(keys_.at("ED25519"), message), EVxAlertError);
+}
+
+// A TLS 1.3 CertificateVerify whose scheme does not fit the key, or was not offered.
+TEST_F(Signatures, AnUnfitSchemeIsADecryptError) {
+  const TVxKey& key = keys_.at("P-256");
+  const Schemes offered = {ssECDSA_SECP256r1_SHA256, ssEd25519};
+  const TSignedContent content{spTls13, TVxSSLConnectionEnd::ceServer, &offered, TBytes(40, 5)};
+  THandshakeMessage good(TVxHandshakeType::htCertificateVerify);
+  content.Sign(key, good);
+  const ByteView signature = good.Body().subspan(2);
+
+  for (const uint16_t code : {0x0807, 0x0503, 0x0804, 0x0401}) {
+    THandshakeMessage forged(TVxHandshakeType::htCertificateVerify);
+    forged.WriteInt16(code);
+    forged.WriteBuf(signature);
+    TMessageReader body(forged.Body());
+    try {
+      content.Verify(key, body);
+      ADD_FAILURE() << code;
+    } catch (const EVxAlertError& error) {
+      EXPECT_EQ(error.Alert(), TVxAlertDescription::adDecryptError) << code;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tazmir::test
