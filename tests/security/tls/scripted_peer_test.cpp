@@ -1,0 +1,320 @@
+// A peer that breaks the course of its own handshake, against our client and our server.
+//
+// Both ends are protocol engines, joined in memory. The hostile one is our own handshake with its
+// messages dropped, repeated, swapped or cut into records of one byte on their way out, so that its
+// transcript, and with it its Finished, always matches what it sent. Only the other end's sense of
+// what may come next can stop it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/format.h"
+#include "security/tls/component/client_options.h"
+#include "security/tls/connection/protocol_engine.h"
+#include "security/tls/handshake/client_handshake.h"
+#include "security/tls/handshake/server_handshake.h"
+#include "security/tls/peers.h"
+
+namespace tazmir::test {
+namespace {
+
+using enum TVxAlertDescription;
+using enum TVxHandshakeType;
+using enum TVxSSLCipherAlgorithm;
+using enum TVxSSLProtocol;
+
+// The last applies to every message, the others to the script's target alone.
+enum class Fault { kNone, kDrop, kRepeat, kSwapWithNext, kOneBytePerRecord };
+
+// Below TLS 1.3 the change_cipher_spec counts as a message; in TLS 1.3 it is left alone, as a peer
+// may send it or not.
+struct SentMessage {
+  int flight;
+  TVxHandshakeType type;
+};
+
+struct Script {
+  Fault fault = Fault::kNone;
+  size_t target = 0;  // The place of the message among all that the end sends.
+  int flight = 0;     // Counts the deliveries to the end.
+  std::vector<SentMessage> sent;
+};
+
+template <class Layer>
+class ScriptedLayer final : public Layer {
+ public:
+  ScriptedLayer(TRecordLayer& records, const TVxSecurityOptions& options, Script& script)
+      : Layer(records, options), script_(script) {}
+
+  // An application record under the present keys, whatever the handshake thinks of it.
+  void ForceData(ByteView data) {
+    this->records_.SplitAndSend(TVxContentType::ctApplicationData, data);
+  }
+
+ private:
+  void Send(THandshakeMessage message) override {
+    Next(message.HandshakeType(), [this, message] { Pass(message); });
+  }
+
+  void SendChangeCipherSpec() override {
+    if (this->IsTls13()) return Layer::SendChangeCipherSpec();
+    Next(htChangeCipherSpec, [this] { Layer::SendChangeCipherSpec(); });
+  }
+
+  void Next(TVxHandshakeType type, const std::function<void()>& send) {
+    const size_t place = script_.sent.size();
+    script_.sent.push_back({script_.flight, type});
+    if (held_) {
+      send();
+      std::exchange(held_, nullptr)();
+    } else if (place != script_.target) {
+      send();
+    } else {
+      switch (script_.fault) {
+        case Fault::kDrop:
+          break;
+        case Fault::kRepeat:
+          send();
+          send();
+          break;
+        case Fault::kSwapWithNext:
+          held_ = send;
+          break;
+        default:
+          send();
+      }
+    }
+  }
+
+  void Pass(THandshakeMessage message) {
+    if (script_.fault != Fault::kOneBytePerRecord) return Layer::Send(std::move(message));
+    const ByteView bytes = message.Complete();
+    Append(this->transcript_, bytes);
+    for (const uint8_t& byte : bytes)
+      this->records_.SplitAndSend(TVxContentType::ctHandshake, ByteView(&byte, 1));
+  }
+
+  Script& script_;
+  std::function<void()> held_;
+};
+
+struct Scenario {
+  const char* name;
+  TVxSSLProtocol protocol;
+  TVxSSLCipherAlgorithm suite;
+  bool with_retry;  // The server takes no x25519, for which the client's first key share is.
+};
+
+constexpr Scenario kScenarios[] = {
+    {"TLS 1.2 ECDHE", spTls12, caECDHE_RSA_AES_128_GCM_SHA256, false},
+    {"TLS 1.2 RSA", spTls12, caRSA_AES_128_GCM_SHA256, false},
+    {"TLS 1.3", spTls13, caAES_128_GCM_SHA256, false},
+    {"TLS 1.3 with a retry", spTls13, caAES_128_GCM_SHA256, true},
+};
+
+// One end of a connection, and what became of it.
+struct End {
+  std::unique_ptr<TProtocolEngine> engine;
+  Script script;
+  std::function<void(ByteView)> force_data;  // For a scripted end.
+  TRecordMessage input;
+  std::string delivered;
+  std::string error;
+  std::optional<TVxAlertDescription> alert;
+
+  [[nodiscard]] bool Failed() const { return !error.empty(); }
+  [[nodiscard]] bool Established() const { return engine->Handshake().IsEstablished(); }
+};
+
+class ScriptedPeer : public testing::Test {
+ protected:
+  struct Keys {
+    TVxCertificateArray chain;
+    TVxCertificatePtr root;
+  };
+
+  static void SetUpTestSuite() {
+    const Pki pki;
+    const Identity server_root = pki.Root("Root");
+    const Identity client_root = pki.Root("Client Root");
+    server_ = {Chain(pki.Leaf(server_root, "localhost", {.key = "RSA"})),
+               Chain(server_root).front()};
+    client_ = {
+        Chain(pki.Leaf(client_root, "client", {.extensions = {"extendedKeyUsage=clientAuth"}})),
+        Chain(client_root).front()};
+  }
+
+  // Each end demands the other's certificate, so that both send one with its CertificateVerify.
+  static TVxSecurityOptions Options(TVxSSLConnectionEnd end, const Scenario& scenario) {
+    const bool is_server = end == TVxSSLConnectionEnd::ceServer;
+    const Keys& own = is_server ? server_ : client_;
+    TVxSecurityOptions options;
+    options.ConnectionEnd = end;
+    options.Protocols = {scenario.protocol};
+    options.CipherSuites = {scenario.suite};
+    options.OnCertificateRequest = [chain = own.chain](const TVxDistinguishedNameList&) {
+      return chain;
+    };
+    options.CACertificate = (is_server ? client_ : server_).root;
+    if (is_server) {
+      options.IsClientCertificateRequired = true;
+      if (scenario.with_retry)
+        options.SupportedKExNamedGroups = {TVxKExNamedGroupType::kex_secp256r1};
+    } else {
+      options.CertificateHostName = "localhost";
+      const TVxSSLSecurityOptions defaults(options.ClientHelloExtensions);  // Fills them in.
+    }
+    return options;
+  }
+
+  // `scripted` ends run their handshake through a script.
+  static void Connect(End& client, End& server, const Scenario& scenario, bool client_scripted,
+                      bool server_scripted) {
+    Open<TClientHandshakeLayer>(client, Options(TVxSSLConnectionEnd::ceClient, scenario),
+                                client_scripted);
+    Open<TServerHandshakeLayer>(server, Options(TVxSSLConnectionEnd::ceServer, scenario),
+                                server_scripted);
+    client.engine->StartHandshake();
+    server.engine->StartHandshake();
+    bool forced = false;
+    for (int round = 0; round < 64; ++round) {
+      const bool moved = Move(client, server) | Move(server, client);
+      if (moved) continue;
+      // When nothing moves, a scripted end speaks out of turn, once.
+      if (forced) break;
+      forced = true;
+      for (End* end : {&client, &server})
+        if (end->force_data) end->force_data(AsBytes("the secret"));
+    }
+  }
+
+  // The end's records go to the other end, which reads all that it can.
+  static bool Move(End& from, End& to) {
+    if (!from.engine->HasOutput()) return false;
+    TBytes bytes;
+    from.engine->TakeOutput(bytes);
+    if (to.Failed()) return true;
+    ++to.script.flight;
+    to.input.Append(bytes);
+    try {
+      for (;;) {
+        const TProtocolEngine::TResult result = to.engine->ProcessRecord(to.input);
+        to.delivered.append(result.data.begin(), result.data.end());
+        if (result.status != TVxSSLStatus::ssOK) break;
+      }
+    } catch (const EVxAlertError& error) {
+      to.error = error.what();
+      to.alert = error.Alert();
+    } catch (const EVxError& error) {
+      to.error = error.what();
+    }
+    return true;
+  }
+
+ private:
+  static TVxCertificateArray Chain(const Identity& identity) {
+    const auto storage = StorageOf(&identity);
+    return {storage->Certificates().FindCertificate("own")};
+  }
+
+  template <class Layer>
+  static void Open(End& end, TVxSecurityOptions options, bool scripted) {
+    if (!scripted) {
+      end.engine = std::make_unique<TProtocolEngine>(std::move(options));
+      return;
+    }
+    end.engine = std::make_unique<TProtocolEngine>(
+        std::move(options), [&end](TRecordLayer& records, const TVxSecurityOptions& options) {
+          auto layer = std::make_unique<ScriptedLayer<Layer>>(records, options, end.script);
+          end.force_data = [layer = layer.get()](ByteView data) { layer->ForceData(data); };
+          return std::unique_ptr<THandshakeLayer>(std::move(layer));
+        });
+  }
+
+  static inline Keys server_;
+  static inline Keys client_;
+};
+
+std::string Describe(const Scenario& scenario, TVxSSLConnectionEnd hostile, Fault fault,
+                     size_t place, const SentMessage& message) {
+  static const char* const kFaults[] = {"none", "drop", "repeat", "swap with next", "bytewise"};
+  return Format("%s, hostile %s, %s message %d (type %d, flight %d)", scenario.name,
+                hostile == TVxSSLConnectionEnd::ceServer ? "server" : "client",
+                kFaults[static_cast<int>(fault)], static_cast<int>(place),
+                static_cast<int>(message.type), message.flight);
+}
+
+TEST_F(ScriptedPeer, AGoodHandshakeSurvivesOneBytePerRecord) {
+  for (const Scenario& scenario : kScenarios) {
+    SCOPED_TRACE(scenario.name);
+    End client;
+    End server;
+    client.script.fault = server.script.fault = Fault::kOneBytePerRecord;
+    Connect(client, server, scenario, true, true);
+    ASSERT_EQ(client.error + server.error, "");
+    ASSERT_TRUE(client.Established() && server.Established());
+    EXPECT_EQ(server.delivered, "the secret");
+    EXPECT_EQ(client.delivered, "the secret");
+    server.delivered.clear();
+    client.delivered.clear();
+    client.engine->Send(AsBytes("ping"));
+    server.engine->Send(AsBytes("pong"));
+    Move(client, server);
+    Move(server, client);
+    EXPECT_EQ(server.delivered, "ping");
+    EXPECT_EQ(client.delivered, "pong");
+  }
+}
+
+// Every message that the end under test must see, dropped, sent twice or sent after the next.
+TEST_F(ScriptedPeer, ABrokenFlightFailsAndDeliversNothing) {
+  using enum TVxSSLConnectionEnd;
+  for (const Scenario& scenario : kScenarios) {
+    // The course of a good handshake, as each end sent it.
+    End good_client;
+    End good_server;
+    Connect(good_client, good_server, scenario, true, true);
+    ASSERT_EQ(good_client.error + good_server.error, "") << scenario.name;
+    ASSERT_TRUE(good_client.Established() && good_server.Established()) << scenario.name;
+
+    for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
+      const std::vector<SentMessage>& course =
+          (hostile == ceClient ? good_client : good_server).script.sent;
+      for (size_t place = 0; place < course.size(); ++place) {
+        for (const Fault fault : {Fault::kDrop, Fault::kRepeat, Fault::kSwapWithNext}) {
+          // A client that gets no request sends no certificate, which is a good handshake.
+          if (fault == Fault::kDrop && course[place].type == htCertificateRequest) continue;
+          const bool has_next =
+              place + 1 < course.size() && course[place + 1].flight == course[place].flight;
+          if (fault == Fault::kSwapWithNext && !has_next) continue;
+
+          const std::string name = Describe(scenario, hostile, fault, place, course[place]);
+          End client;
+          End server;
+          End& bad = hostile == ceClient ? client : server;
+          const End& victim = hostile == ceClient ? server : client;
+          bad.script.fault = fault;
+          bad.script.target = place;
+          Connect(client, server, scenario, hostile == ceClient, hostile == ceServer);
+          // Keys that changed early or late make the next record unreadable.
+          EXPECT_THAT(victim.alert,
+                      testing::Optional(testing::AnyOf(adUnexpectedMessage, adBadRecordMac,
+                                                       adDecodeError, adIllegalParameter)))
+              << name << ": " << victim.error;
+          // A second Finished comes after a good one.
+          if (fault != Fault::kRepeat || course[place].type != htFinished) {
+            EXPECT_FALSE(victim.Established()) << name;
+          }
+          EXPECT_EQ(victim.delivered, "") << name;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tazmir::test
