@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "security/tls/connection/protocol_engine.h"
+#include "security/tls/handshake/client_offer.h"
 
 namespace tazmir {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 using enum TVxSSLCipherAlgorithm;
 using enum TVxSSLProtocol;
 using enum TVxErrorCode;
+using enum TVxKExNamedGroupType;
 
 constexpr uint16_t kEcdheRsaGcm = 0xC02F;  // ECDHE_RSA_WITH_AES_128_GCM_SHA256
 constexpr uint16_t kRsaCbc = 0x002F;       // RSA_WITH_AES_128_CBC_SHA
@@ -149,6 +151,76 @@ TEST_F(ClientEngine, AFatalAlertEndsTheConnection) {
   EXPECT_EQ(FailureOf(Record(kAlertType, TBytes{2, 40})), seFailureAlert);
   EXPECT_EQ(FailureOf(Record(kHandshakeType, Message(14, {}))), seConnectionClosed);
   EXPECT_FALSE(engine_.Handshake().Session().IsResumable);
+}
+
+}  // namespace
+}  // namespace tazmir
+
+namespace tazmir {
+namespace {
+
+TVxSecurityOptions OfferOptions(std::string host) {
+  TVxSecurityOptions options;
+  options.Protocols = {spTls12, spTls13};
+  options.CipherSuites = {caAES_128_GCM_SHA256, caECDHE_RSA_AES_128_GCM_SHA256};
+  options.CertificateHostName = std::move(host);
+  return options;
+}
+
+const TTLSKeyShareExtension::Entry& OnlyShare(const TClientOffer& offer) {
+  const auto* share = offer.Hello().extensions.Find<TTLSKeyShareExtension>();
+  EXPECT_TRUE(share && share->Entries.size() == 1);
+  return share->Entries.at(0);
+}
+
+// What an application configured may hold what an earlier handshake left there; each hello takes
+// the choices from it and makes its own state.
+TEST(ClientOffer, EachHelloStartsAnewFromWhatWasConfigured) {
+  TVxSecurityOptions options = OfferOptions("new.example");
+  TTLSHelloExtensions& configured = options.ClientHelloExtensions;
+  configured.FindOrAdd<TTLSKeyShareExtension>().Add(kex_secp256r1, TBytes(65, 4));
+  configured.FindOrAdd<TTLSServerNameExtension>().ServerNames = {"old.example"};
+  configured.FindOrAdd<TTLSRenegotiationIndicationExtension>().ClientVerifyData = TBytes(12, 1);
+  configured.FindOrAdd<TTLSSessionTicketExtension>().Ticket = TBytes(100, 2);
+  configured.FindOrAdd<TTLSPreSharedKeyExtension>().Identities.emplace_back().Ticket = {3};
+
+  const TClientOffer first(options);
+  const TClientOffer second(options);
+  for (const TClientOffer* offer : {&first, &second}) {
+    const TTLSHelloExtensions& sent = offer->Hello().extensions;
+    EXPECT_EQ(OnlyShare(*offer).Group, kex_secp256r1);
+    EXPECT_NE(OnlyShare(*offer).KeyExchange, TBytes(65, 4));
+    EXPECT_EQ(sent.Find<TTLSServerNameExtension>()->ServerNames,
+              std::vector<std::string>{"new.example"});
+    EXPECT_TRUE(sent.Find<TTLSRenegotiationIndicationExtension>()->ClientVerifyData.empty());
+    EXPECT_TRUE(sent.Find<TTLSSessionTicketExtension>()->Ticket.empty());
+    EXPECT_FALSE(sent.Find<TTLSPreSharedKeyExtension>());
+    EXPECT_EQ(sent.Find<TTLSPskKeyExchangeModesExtension>()->Modes,
+              TEnumSet<TVxPskKeyExchangeMode>{TVxPskKeyExchangeMode::kemPskWithECDHE});
+  }
+  EXPECT_NE(OnlyShare(first).KeyExchange, OnlyShare(second).KeyExchange);
+
+  configured.FindOrAdd<TTLSCookieExtension>().Cookie = {1, 2, 3};
+  try {
+    const TClientOffer refused(options);
+    ADD_FAILURE();
+  } catch (const EVxError& error) {
+    EXPECT_EQ(error.ErrorCode(), seCookiesInInitialClientHello);
+  }
+}
+
+// With TLS 1.3 on there is always a share; and an address is no server name.
+TEST(ClientOffer, AShareForTheFirstGroupWhenX25519IsNotListed) {
+  TVxSecurityOptions options = OfferOptions("127.0.0.1");
+  auto& groups = options.ClientHelloExtensions.FindOrAdd<TTLSSupportedGroupsExtension>();
+  groups.Add(kex_secp384r1);
+  groups.Add(kex_secp256r1);
+  const TClientOffer offer(options);
+  EXPECT_EQ(OnlyShare(offer).Group, kex_secp384r1);
+  EXPECT_FALSE(offer.Hello().extensions.Find<TTLSServerNameExtension>());
+
+  options.ClientHelloExtensions = {};
+  EXPECT_EQ(OnlyShare(TClientOffer(options)).Group, kex_x25519);
 }
 
 }  // namespace
