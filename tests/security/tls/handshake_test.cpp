@@ -39,11 +39,28 @@ TVxCertificatePtr CertificateOf(const Identity& identity) {
   return TVxCertificate::FromBundle(ToBytes(ReadFile(identity.certificate))).front();
 }
 
+struct End {
+  explicit End(TVxSecurityOptions options, const THandshakeLayerClass& layer = nullptr)
+      : engine(std::move(options), layer) {}
+
+  TProtocolEngine engine;
+  TRecordMessage input;
+  std::optional<TVxErrorCode> error;
+  std::string received;
+};
+
 // A client that changes or leaves out what it sends, before it enters the transcript.
 class HostileClient : public TClientHandshakeLayer {
  public:
   using TClientHandshakeLayer::TClientHandshakeLayer;
   static inline std::function<bool(HostileClient&, THandshakeMessage&)> change;
+
+  // Sends `message` whatever the handshake expects.
+  static void Force(const End& end, THandshakeMessage message) {
+    auto& layer =
+        const_cast<HostileClient&>(static_cast<const HostileClient&>(end.engine.Handshake()));
+    layer.TClientHandshakeLayer::Send(std::move(message));
+  }
 
  protected:
   void Send(THandshakeMessage message) override {
@@ -62,16 +79,6 @@ class WatchedServer : public TServerHandshakeLayer {
     sent.push_back(message.HandshakeType());
     TServerHandshakeLayer::Send(std::move(message));
   }
-};
-
-struct End {
-  explicit End(TVxSecurityOptions options, const THandshakeLayerClass& layer = nullptr)
-      : engine(std::move(options), layer) {}
-
-  TProtocolEngine engine;
-  TRecordMessage input;
-  std::optional<TVxErrorCode> error;
-  std::string received;
 };
 
 // Our client and server, connected by memory.
@@ -326,6 +333,20 @@ TEST_F(Handshakes, ARefusedRenegotiationLeavesTheConnectionAsItWas) {
   EXPECT_TRUE(pair.IsEstablished());
   EXPECT_TRUE(pair.Echo());
   EXPECT_EQ(std::count(WatchedServer::sent.begin(), WatchedServer::sent.end(), htFinished), 1);
+}
+
+// Nor may a refused hello open the door to the messages that would follow it.
+TEST_F(Handshakes, ACertificateAfterARefusedRenegotiationIsUnexpected) {
+  Pair pair(ClientOptions(spTls12, *root_), ServerOptions(spTls12, *server_), true);
+  pair.Handshake();
+  pair.Client().engine.Renegotiate();
+  pair.Run();
+  ASSERT_FALSE(pair.Server().error);
+  HostileClient::Force(pair.Client(),
+                       TCertificateMessage{.certificates = ChainOf(*client_)}.Write(spTls12));
+  pair.Run();
+  EXPECT_EQ(pair.Server().error, seUnexpectedPacketType);
+  EXPECT_FALSE(pair.Server().engine.Handshake().Session().PeerCertificate);
 }
 
 // A damaged RSA key exchange must look like any other wrong secret: the server takes it, and only

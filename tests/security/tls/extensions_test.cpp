@@ -1,0 +1,102 @@
+// What the hello extensions make of bodies that peers really send, and of those that no honest peer
+// sends.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "security/base/error.h"
+#include "security/tls/wire/handshake_messages.h"
+#include "security/tls/wire/named_groups.h"
+
+namespace tazmir {
+namespace {
+
+using enum TVxErrorCode;
+using enum TVxSSLConnectionEnd;
+
+// One extension, behind its code and length.
+TBytes Extension(uint16_t code, ByteView body) {
+  TBytes bytes(4);
+  StoreBigEndian(&bytes[0], code);
+  StoreBigEndian(&bytes[2], static_cast<uint16_t>(body.size()));
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  return bytes;
+}
+
+// A client's key share of ffdhe2048 with `value`.
+TBytes FiniteFieldShare(const TBigInteger& value) {
+  const TBytes number = value.GetBytesPadded(256);
+  TBytes body = {0x01, 0x04, 0x01, 0x00, 0x01, 0x00};
+  body.insert(body.end(), number.begin(), number.end());
+  return Extension(0x0033, body);
+}
+
+// The error that decoding `extension` alone raises, or none.
+std::optional<TVxErrorCode> DecodeError(ByteView extension, TVxSSLConnectionEnd end) {
+  TBytes block(2);
+  StoreBigEndian(block.data(), static_cast<uint16_t>(extension.size()));
+  block.insert(block.end(), extension.begin(), extension.end());
+  try {
+    TTLSHelloExtensions extensions;
+    TMessageReader reader(block);
+    extensions.Decode(reader, end);
+    return std::nullopt;
+  } catch (const EVxError& error) {
+    return error.ErrorCode();
+  }
+}
+
+TEST(HelloExtensions, DecodeTakesWhatPeersSendAndRefusesWhatNoneShould) {
+  const TBigInteger& prime = PrimeOf(TVxKExNamedGroupType::kex_ffDHE2048);
+  const TBytes overrun = {0x00, 0x2B, 0x00, 0x0A, 0x03, 0x04};
+  const struct {
+    const char* name;
+    TBytes extension;
+    TVxSSLConnectionEnd end;
+    std::optional<TVxErrorCode> error;
+  } cases[] = {
+      {"an empty status_request", Extension(0x0005, {}), ceClient, std::nullopt},
+      {"a status_request for any responder", Extension(0x0005, TBytes{1, 0, 0, 0, 0}), ceServer,
+       std::nullopt},
+      {"an empty GREASE", Extension(0x1A1A, {}), ceServer, std::nullopt},
+      {"a GREASE with a body", Extension(0xBABA, TBytes{1, 2, 3, 4, 5, 6, 7}), ceServer,
+       std::nullopt},
+      {"a body past the block", overrun, ceServer, seInvalidMessage},
+      {"a share of 2", FiniteFieldShare(TBigInteger(2)), ceServer, std::nullopt},
+      {"a share of 1", FiniteFieldShare(TBigInteger(1)), ceServer, seWrongExtensionData},
+      {"a share of p - 1", FiniteFieldShare(prime.Subtract(1)), ceServer, seWrongExtensionData},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(DecodeError(test.extension, test.end), test.error) << test.name;
+}
+
+// Only a HelloRetryRequest names a group without a share; a ServerHello that does has no key.
+TEST(HelloExtensions, AShareWithoutAValueBelongsInARetryRequestAlone) {
+  for (const bool is_retry : {false, true}) {
+    for (const bool groups_only : {false, true}) {
+      TServerHello hello{.version = 0x0303,
+                         .random = is_retry ? HelloRetryRequestRandom : THelloRandom{7},
+                         .session_id = {},
+                         .suite = TVxSSLCipherAlgorithm::caAES_128_GCM_SHA256};
+      auto& share = hello.extensions.FindOrAdd<TTLSKeyShareExtension>();
+      if (groups_only) {
+        share.Add(TVxKExNamedGroupType::kex_x25519);
+        share.GroupsOnly = true;
+      } else {
+        share.Add(TVxKExNamedGroupType::kex_x25519, TBytes(32, 9));
+      }
+      THandshakeMessage message = hello.Write(TVxSSLProtocol::spTls13);
+      std::optional<TVxErrorCode> error;
+      try {
+        (void)TServerHello::Read(TMessageReader(message.Body()));
+      } catch (const EVxError& caught) {
+        error = caught.ErrorCode();
+      }
+      EXPECT_EQ(error, is_retry == groups_only ? std::nullopt : std::optional(seWrongExtensionData))
+          << is_retry << groups_only;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tazmir
