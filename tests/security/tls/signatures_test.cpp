@@ -5,6 +5,7 @@
 #include <map>
 
 #include "runtime/format.h"
+#include "security/tls/keys/session_tickets.h"
 #include "security/tls/keys/signatures.h"
 #include "security/tls/wire/alert.h"
 #include "support/files.h"
@@ -165,6 +166,45 @@ TEST_F(Signatures, AnUnfitSchemeIsADecryptError) {
       EXPECT_EQ(error.Alert(), TVxAlertDescription::adDecryptError) << code;
     }
   }
+}
+
+}  // namespace
+}  // namespace tazmir::test
+
+namespace tazmir::test {
+namespace {
+
+// The built-in ticket: 192 bytes that only the ring that sealed them opens, and only unchanged.
+TEST(SessionTickets, ATicketOpensUnchangedAndInTimeAlone) {
+  TVxSSLSessionInfo session;
+  session.Protocol = spTls12;
+  session.CipherAlgorithm = TVxSSLCipherAlgorithm::caECDHE_RSA_AES_128_GCM_SHA256;
+  session.SessionID = TBytes(32, 6);
+  session.MasterSecret = TSecureBytes(48, 7);
+  TVxSecurityOptions options;
+  options.NewSessionTicketLifetime = 600;
+  TTicketKeyRing ring;
+  constexpr uint32_t kNow = 1'700'000'000;
+  const TVxNewSessionTicket ticket = CreateSessionTicket(session, options, ring, kNow);
+  ASSERT_EQ(ticket.Ticket.size(), 192u);
+
+  const auto opened = DecodeSessionTicket(ticket, options, ring, kNow + 10);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->Protocol, spTls12);
+  EXPECT_EQ(opened->CipherAlgorithm, session.CipherAlgorithm);
+  EXPECT_EQ(opened->SessionID, session.SessionID);
+  EXPECT_TRUE(opened->MasterSecret == session.MasterSecret);
+
+  for (size_t i = 0; i < ticket.Ticket.size(); ++i) {
+    TVxNewSessionTicket damaged = ticket;
+    damaged.Ticket[i] ^= 0x20;
+    EXPECT_FALSE(DecodeSessionTicket(damaged, options, ring, kNow)) << i;
+  }
+  TVxNewSessionTicket short_ticket = ticket;
+  short_ticket.Ticket.pop_back();
+  EXPECT_FALSE(DecodeSessionTicket(short_ticket, options, ring, kNow));
+  EXPECT_FALSE(DecodeSessionTicket(ticket, options, TTicketKeyRing(), kNow));
+  EXPECT_FALSE(DecodeSessionTicket(ticket, options, ring, kNow + 601));
 }
 
 }  // namespace
