@@ -392,6 +392,79 @@ TEST_F(Handshakes, ASessionIsResumedOnlyWithItsOwnHost) {
   }
 }
 
+// Each resumption must leave a session that resumes again, also when the server asks for another
+// key share first.
+TEST_F(Handshakes, ASessionResumesThreeTimesInARow) {
+  const struct {
+    TVxSSLProtocol protocol;
+    bool retries;
+  } cases[] = {{spTls12, false}, {spTls13, false}, {spTls13, true}};
+  for (const auto [protocol, retries] : cases) {
+    TVxSecurityOptions server = ServerOptions(protocol, *server_);
+    server.NewSessionTicketDistributedCount = 1;
+    if (retries) server.SupportedKExNamedGroups = {TVxKExNamedGroupType::kex_secp384r1};
+    std::optional<TVxSSLSessionInfo> session;
+    for (int round = 0; round < 4; ++round) {
+      TVxSecurityOptions client = ClientOptions(protocol, *root_);
+      client.SessionInfo = session;
+      Pair pair(client, server);
+      pair.Handshake();
+      ASSERT_TRUE(pair.Echo()) << pair.Errors();
+      const bool showed_certificate = std::ranges::count(WatchedServer::sent, htCertificate) > 0;
+      EXPECT_EQ(showed_certificate, round == 0) << int(protocol) << retries << round;
+      EXPECT_EQ(std::ranges::count(WatchedServer::sent, htServerHello), retries ? 2 : 1);
+      session = pair.Client().engine.Handshake().Session();
+    }
+  }
+}
+
+// Each connection takes the suites that its key and the common groups allow, and leaves the rest.
+TEST_F(Handshakes, TheServerChoosesASuiteThatFitsItsKeyAndTheCommonGroups) {
+  using enum TVxKExNamedGroupType;
+  const struct {
+    const char* name;
+    bool ec_key;
+    TVxSSLCipherAlgorithmArray offered;
+    std::optional<TVxSSLCipherAlgorithm> chosen;  // None for a refusal.
+  } cases[] = {
+      {"EC key",
+       true,
+       {caRSA_AES_128_GCM_SHA256, caECDHE_ECDSA_AES_128_GCM_SHA256},
+       caECDHE_ECDSA_AES_128_GCM_SHA256},
+      {"EC key, RSA suites alone",
+       true,
+       {caRSA_AES_128_GCM_SHA256, caDHE_RSA_AES_128_GCM_SHA256, caECDHE_RSA_AES_128_GCM_SHA256},
+       std::nullopt},
+      {"RSA key, no common curve",
+       false,
+       {caECDHE_RSA_AES_128_GCM_SHA256, caDHE_RSA_AES_128_GCM_SHA256, caRSA_AES_128_GCM_SHA256},
+       caRSA_AES_128_GCM_SHA256},
+  };
+  for (const auto& test : cases) {
+    TVxSecurityOptions client = ClientOptions(spTls12, test.ec_key ? *root_ : *rsa_root_);
+    client.CipherSuites = test.offered;
+    client.ClientHelloExtensions.FindOrAdd<TTLSSupportedGroupsExtension>().Add(kex_x25519);
+    TVxSecurityOptions server = ServerOptions(spTls12, test.ec_key ? *server_ : *rsa_server_);
+    server.CipherSuites = {caECDHE_ECDSA_AES_128_GCM_SHA256, caECDHE_RSA_AES_128_GCM_SHA256,
+                           caDHE_RSA_AES_128_GCM_SHA256, caRSA_AES_128_GCM_SHA256};
+    server.SupportedKExNamedGroups = {kex_secp256r1};
+    if (test.ec_key) server.SupportedKExNamedGroups = {kex_x25519};
+
+    // The same options serve both rounds, so a choice may not change them.
+    for (int round = 0; round < 2; ++round) {
+      Pair pair(client, server);
+      pair.Handshake();
+      if (test.chosen) {
+        ASSERT_TRUE(pair.IsEstablished()) << test.name << ": " << pair.Errors();
+        EXPECT_EQ(pair.Client().engine.Handshake().Session().CipherAlgorithm, *test.chosen)
+            << test.name;
+      } else {
+        EXPECT_EQ(pair.Server().error, seVerifyEncAlgFailed) << test.name;
+      }
+    }
+  }
+}
+
 // Finite-field Diffie-Hellman in a 64-bit group, where a secret with a leading zero turns up often.
 TEST(FiniteFieldExchange, SecretsLoseTheirLeadingZerosBelowTls13AndPeersAgree) {
   const TBigInteger prime = TBigInteger::CreateFromBytes(
