@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "runtime/utility.h"
+#include "security/tls/connection/secure_connection.h"
 #include "security/tls/connection/secure_controller.h"
 
 namespace tazmir {
@@ -129,6 +130,30 @@ TEST(Controller, AWriterWaitingForTheHandshakeHearsOfAClose) {
   controller.Close();
   EXPECT_EQ(writer.get(), seConnectionClosed);
   EXPECT_EQ(handshake.get(), seConnectionClosed);
+}
+
+// Over events the handshake reads for itself, whatever the options say about receiving, and a
+// time-out of 0 is no time-out. A failed start of TLS closes the connection.
+TEST(Connection, AFailedStartOverEventsClosesTheConnection) {
+  Transport transport;
+  const TControllerEvents events = transport.Events();
+  bool closed = false;
+  TSecureConnection connection(events.OnReadData, events.OnWriteData);
+  connection.SetOnClose([&] { closed = true; });
+  TVxSecurityOptions options = Options();
+  options.AsyncReceive = options.AsyncStartTLS = true;
+  connection.SetSecurityOptions(options);
+  connection.SetTimeout(0);
+  connection.SetIsSecure(true);
+
+  auto start =
+      std::async(std::launch::async, [&] { return ErrorOf([&] { connection.Connect(); }); });
+  std::this_thread::sleep_for(50ms);
+  transport.Serve(HelloAndDone());
+  ASSERT_EQ(start.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(start.get(), seUnexpectedPacketType);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(connection.GetConnected());
 }
 
 }  // namespace
