@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WithGnuTls, testing::ValuesIn(kGnuTlsCases), Nam
 namespace tazmir::test {
 namespace {
 
-// SSL 3.0, RC4 and 3DES, which OpenSSL and GnuTLS no longer speak, against NSS's server.
+// SSL 3.0, RC4 and 3DES, which OpenSSL and GnuTLS no longer speak, against NSS in both roles.
 const std::vector<Case> kNssCases = {
     {spSsl3, caRSA_RC4_128_MD5, "RSA"},      {spSsl3, caRSA_RC4_128_SHA, "RSA"},
     {spSsl3, caRSA_3DES_168_CBC_SHA, "RSA"}, {spSsl3, caRSA_AES_128_CBC_SHA, "RSA"},
@@ -254,6 +254,21 @@ TEST_P(WithNss, OurClientGetsAPage) {
   EXPECT_TRUE(page.starts_with("HTTP/1.0 200 OK")) << page;
   EXPECT_NE(page.find("GET / HTTP/1.0"), std::string::npos) << page;
   EXPECT_EQ(client->GetSessionInfo()->CipherAlgorithm, GetParam().suite);
+}
+
+TEST_P(WithNss, OurServerEchoes) {
+  EchoServer server(leaf_);
+  server.Options().Protocols = {GetParam().protocol};
+  server.Options().CipherSuites = {GetParam().suite};
+  const int port = server.Start();
+  const std::string output =
+      RunPeerClient({"tstclnt", "-D", "-o", "-4", "-h", "127.0.0.1", "-p", std::to_string(port),
+                     "-V", NssVersion(GetParam().protocol), "-c", NssSuite(GetParam().suite)},
+                    Payload(), true);
+  EXPECT_TRUE(output == Payload()) << output.size() << " bytes came back";
+  ASSERT_EQ(server.Outcomes(), std::vector<std::string>{""});
+  EXPECT_EQ(server.Sessions().at(0).Protocol, GetParam().protocol);
+  EXPECT_EQ(server.Sessions().at(0).CipherAlgorithm, GetParam().suite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WithNss, testing::ValuesIn(kNssCases), Name);

@@ -149,9 +149,12 @@ std::string OpenSslVersion(TVxSSLProtocol protocol) {
   }
 }
 
-std::string RunPeerClient(const Command& command, std::string_view input) {
+std::string RunPeerClient(const Command& command, std::string_view input, bool end_input) {
   Process peer(command);
-  std::thread writer([&] { peer.Write(input); });
+  std::thread writer([&] {
+    peer.Write(input);
+    if (end_input) peer.CloseInput();
+  });
   std::string output = peer.ReadToEnd();
   writer.join();
   peer.Wait();

@@ -77,7 +77,11 @@ class Client {
 [[nodiscard]] std::string OpenSslVersion(TVxSSLProtocol protocol);
 
 // Runs a client that sends its standard input and prints what comes back; gives what it printed.
-std::string RunPeerClient(const Command& command, std::string_view input = Payload());
+// With `end_input` the input ends once it is sent, for clients that wait for that end even after
+// the server has closed (NSS's tstclnt does, and never exits otherwise). Others may stop reading
+// the server's answer at that end, and so keep it open until they exit.
+std::string RunPeerClient(const Command& command, std::string_view input = Payload(),
+                          bool end_input = false);
 
 // A server that prints what arrives and sends its standard input, started on `port` and given time
 // to listen.
