@@ -185,7 +185,9 @@ TEST(SessionTickets, ATicketOpensUnchangedAndInTimeAlone) {
   options.NewSessionTicketLifetime = 600;
   TTicketKeyRing ring;
   constexpr uint32_t kNow = 1'700'000'000;
-  const TVxNewSessionTicket ticket = CreateSessionTicket(session, options, ring, kNow);
+  // As a server receives it below TLS 1.3: the ticket alone, with no age beside it.
+  const TVxNewSessionTicket ticket{.Ticket =
+                                       CreateSessionTicket(session, options, ring, kNow).Ticket};
   ASSERT_EQ(ticket.Ticket.size(), 192u);
 
   const auto opened = DecodeSessionTicket(ticket, options, ring, kNow + 10);
