@@ -6,6 +6,7 @@
 #include "runtime/format.h"
 #include "security/keys/crl.h"
 #include "security/tls/peers.h"
+#include "security/tls/verify/certificate_chain.h"
 #include "support/files.h"
 
 namespace tazmir::test {
@@ -89,6 +90,38 @@ TEST_F(Verification, AcceptsARootThatAnotherCrossSigned) {
   const Identity leaf = pki_.Leaf(root_, "localhost");
   const Identity cross = pki_.Authority(old_root, "Root", {.key = root_.key});
   EXPECT_TRUE(Accepts(root_, leaf, cross.certificate));
+}
+
+}  // namespace
+}  // namespace tazmir::test
+
+namespace tazmir::test {
+namespace {
+
+// A leaf that names no host, or only in a form that matches nothing, is judged, not thrown at.
+TEST(ChainStatus, ALeafWithoutAUsableNameIsAnInvalidSubjectName) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  TVxSecurityOptions options;
+  options.CACertificate = TVxCertificate::FromBundle(ToBytes(ReadFile(root.certificate))).front();
+  const Identity nameless =
+      pki.Leaf(root, "/O=Nobody",
+               {.extensions = {"basicConstraints=CA:FALSE"}, .default_extensions = false});
+  const Identity empty_label = pki.Leaf(root, "a..example");
+  struct Case {
+    const Identity* leaf;
+    std::optional<std::string> host;
+  };
+  for (const Case& c : {Case{&nameless, "localhost"}, Case{&empty_label, "a..example"},
+                        Case{&empty_label, ""}, Case{&nameless, ""}}) {
+    const TVxCertificateArray chain =
+        TVxCertificate::FromBundle(ToBytes(ReadFile(c.leaf->certificate)));
+    options.CertificateHostName = c.host;
+    TVxCertificateStatusSet status;
+    ASSERT_NO_THROW(status = TVxTLSCertificateChain::VerifyChain(chain, options)) << *c.host;
+    EXPECT_EQ(TVxTLSCertificateChain::ErrorOf(status), TVxErrorCode::seInvalidSubjectName)
+        << *c.host;
+  }
 }
 
 }  // namespace
