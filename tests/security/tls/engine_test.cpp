@@ -153,6 +153,34 @@ TEST_F(ClientEngine, AFatalAlertEndsTheConnection) {
   EXPECT_FALSE(engine_.Handshake().Session().IsResumable);
 }
 
+// Before the hello is answered an engine of TLS 1.3 alone speaks TLS 1.3, where the level of an
+// alert counts for nothing: all but two end the connection.
+TEST(ClientEngine13, EveryAlertButTwoIsFatalWhateverItsLevel) {
+  struct Case {
+    uint8_t level;
+    uint8_t description;
+    std::optional<TVxErrorCode> error;
+  };
+  for (const Case& c :
+       {Case{1, 40, seFailureAlert}, Case{1, 42, seFailureAlert}, Case{1, 100, seFailureAlert},
+        Case{1, 90, std::nullopt}, Case{2, 90, std::nullopt}, Case{2, 40, seFailureAlert}}) {
+    TVxSecurityOptions options;
+    options.Protocols = {spTls13};
+    options.CipherSuites = {caAES_128_GCM_SHA256};
+    TProtocolEngine engine(options);
+    engine.StartHandshake();
+    TRecordMessage input;
+    input.Append(Record(kAlertType, TBytes{c.level, c.description}));
+    std::optional<TVxErrorCode> error;
+    try {
+      (void)engine.ProcessRecord(input);
+    } catch (const EVxError& raised) {
+      error = raised.ErrorCode();
+    }
+    EXPECT_EQ(error, c.error) << int{c.level} << " " << int{c.description};
+  }
+}
+
 }  // namespace
 }  // namespace tazmir
 
