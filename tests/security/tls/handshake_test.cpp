@@ -287,6 +287,71 @@ TEST_F(Handshakes, ARetriedHelloStillCompletes) {
   EXPECT_EQ(std::count(WatchedServer::sent.begin(), WatchedServer::sent.end(), htServerHello), 2);
 }
 
+// The second hello is the first again, with another key share: a server may refuse any other
+// change.
+TEST_F(Handshakes, TheHelloAfterARetryRequestChangesOnlyTheKeyShare) {
+  TVxSecurityOptions server = ServerOptions(spTls13, *server_);
+  server.SupportedKExNamedGroups = {TVxKExNamedGroupType::kex_secp384r1};
+  std::vector<TBytes> hellos;
+  HostileClient::change = [&](HostileClient&, THandshakeMessage& message) {
+    if (message.HandshakeType() == htClientHello) hellos.push_back(ToBytes(message.Complete()));
+    return true;
+  };
+  Pair pair(ClientOptions(spTls13, *root_), server, true);
+  pair.Handshake();
+  ASSERT_TRUE(pair.IsEstablished()) << pair.Errors();
+  ASSERT_EQ(hellos.size(), 2u);
+
+  // Everything before the extensions, and each extension but the key share and the padding.
+  const auto kept = [](const TBytes& hello) {
+    size_t at = kHandshakeHeaderSize + 2 + 32;
+    at += 1 + hello[at];
+    at += 2 + LoadBigEndian<uint16_t>(&hello[at]);
+    at += 1 + hello[at];
+    std::vector<TBytes> parts = {TBytes(hello.begin() + kHandshakeHeaderSize, hello.begin() + at)};
+    for (at += 2; at < hello.size();) {
+      const uint16_t code = LoadBigEndian<uint16_t>(&hello[at]);
+      const size_t end = at + 4 + LoadBigEndian<uint16_t>(&hello[at + 2]);
+      if (code != 0x0033 && code != 0x0015)
+        parts.emplace_back(hello.begin() + at, hello.begin() + end);
+      at = end;
+    }
+    return parts;
+  };
+  EXPECT_EQ(kept(hellos[1]), kept(hellos[0]));
+  const auto second =
+      TClientHello::Read(TMessageReader(ByteView(hellos[1]).subspan(kHandshakeHeaderSize)));
+  const auto& share = *second.extensions.Find<TTLSKeyShareExtension>();
+  ASSERT_EQ(share.Entries.size(), 1u);
+  EXPECT_EQ(share.Entries.front().Group, TVxKExNamedGroupType::kex_secp384r1);
+}
+
+// The name that the client checks is the one it sends; an address is checked and never sent.
+TEST_F(Handshakes, TheClientChecksTheNameItSendsAndRefusesWithoutOne) {
+  const struct {
+    std::string host;
+    bool sends_name;
+    std::optional<TVxErrorCode> error;
+  } cases[] = {{"localhost", true, std::nullopt},
+               {"other.test", true, std::nullopt},
+               {"elsewhere.test", true, seInvalidSubjectName},
+               {"127.0.0.1", false, seInvalidSubjectName},
+               {"", false, seInvalidSubjectName}};
+  for (const auto& test : cases) {
+    TVxSecurityOptions client = ClientOptions(spTls13, *root_);
+    client.CertificateHostName = test.host;
+    Pair pair(client, ServerOptions(spTls13, *server_));
+    pair.Handshake();
+    EXPECT_EQ(pair.Client().error, test.error) << test.host << ": " << pair.Errors();
+    const auto* sent =
+        pair.Server().engine.Handshake().PeerExtensions().Find<TTLSServerNameExtension>();
+    ASSERT_EQ(sent != nullptr, test.sends_name) << test.host;
+    if (sent) {
+      EXPECT_EQ(sent->ServerNames, std::vector<std::string>{test.host});
+    }
+  }
+}
+
 // The suite code that signals secure renegotiation may open a first hello only.
 TEST_F(Handshakes, ARenegotiationThatSignalsLikeAFirstHelloIsDenied) {
   for (const bool signals : {false, true}) {
