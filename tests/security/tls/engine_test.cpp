@@ -2,6 +2,9 @@
 // in which order, how messages may be cut into records, and that a failure ends the connection.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "security/base/environment.h"
 #include "security/tls/connection/protocol_engine.h"
 #include "security/tls/handshake/client_offer.h"
 
@@ -34,9 +37,9 @@ TBytes Message(uint8_t type, ByteView body) {
   return message;
 }
 
-// A TLS 1.2 answer with no session id and no extensions.
-TBytes ServerHello(uint16_t suite) {
-  TBytes body = {3, 3};
+// An answer with no session id and no extensions, by default of TLS 1.2.
+TBytes ServerHello(uint16_t suite, uint8_t minor_version = 3) {
+  TBytes body = {3, minor_version};
   body.resize(body.size() + 32, 0x11);
   Append(body, TBytes{0, static_cast<uint8_t>(suite >> 8), static_cast<uint8_t>(suite), 0});
   return Message(2, body);
@@ -47,6 +50,8 @@ TBytes Concat(ByteView a, ByteView b) {
   Append(both, b);
   return both;
 }
+
+TVxSecurityOptions OfferOptions(std::string host);
 
 class ClientEngine : public testing::Test {
  protected:
@@ -151,6 +156,45 @@ TEST_F(ClientEngine, AFatalAlertEndsTheConnection) {
   EXPECT_EQ(FailureOf(Record(kAlertType, TBytes{2, 40})), seFailureAlert);
   EXPECT_EQ(FailureOf(Record(kHandshakeType, Message(14, {}))), seConnectionClosed);
   EXPECT_FALSE(engine_.Handshake().Session().IsResumable);
+}
+
+// The CBC suites with SHA-2 MACs exist from TLS 1.2 on, and are neither offered nor taken below.
+TEST(ClientEngineSuites, ShaTwoCbcSuitesBelongToTls12Alone) {
+  constexpr uint16_t kRsaCbcSha256 = 0x003C;
+  for (const uint8_t minor_version : {2, 3}) {
+    TVxSecurityOptions options;
+    options.Protocols = {spTls11, spTls12};
+    options.CipherSuites = {caRSA_AES_128_CBC_SHA256, caRSA_AES_128_CBC_SHA};
+    TProtocolEngine engine(options);
+    engine.StartHandshake();
+    TRecordMessage input;
+    input.Append(Record(kHandshakeType, ServerHello(kRsaCbcSha256, minor_version)));
+    std::optional<TVxErrorCode> error;
+    try {
+      (void)engine.ProcessRecord(input);
+    } catch (const EVxError& raised) {
+      error = raised.ErrorCode();
+    }
+    EXPECT_EQ(error, minor_version == 2 ? std::optional(seInvalidCipherAlgorithm) : std::nullopt);
+  }
+
+  TVxSecurityOptions options = OfferOptions("localhost");
+  options.Protocols = {spTls1, spTls11};
+  options.CipherSuites = {caRSA_AES_128_CBC_SHA256, caRSA_AES_256_CBC_SHA256,
+                          caRSA_AES_128_CBC_SHA};
+  EXPECT_EQ(TClientOffer(options).Hello().suites,
+            TVxSSLCipherAlgorithmArray{caRSA_AES_128_CBC_SHA});
+}
+
+// A version above TLS 1.2 in the old fields means TLS 1.2; the random starts with the time.
+TEST(HelloVersion, TheOldFieldsStopAtTls12) {
+  EXPECT_EQ(TVxSSLVersionHelper::ProtocolFromVersion(0x0304), spTls12);
+  EXPECT_EQ(TVxSSLVersionHelper::ProtocolFromVersion(0x0303), spTls12);
+  EXPECT_EQ(TVxSSLVersionHelper::ProtocolFromVersion(0x0301), spTls1);
+  EXPECT_EQ(TVxSSLVersionHelper::VersionFromProtocol(spTls13), 0x0303);
+  const THelloRandom random = NewHelloRandom();
+  const auto seconds = static_cast<int64_t>(LoadBigEndian<uint32_t>(random.data()));
+  EXPECT_LE(std::abs(seconds - static_cast<int64_t>(GetLocalUnixTime())), 2);
 }
 
 // Before the hello is answered an engine of TLS 1.3 alone speaks TLS 1.3, where the level of an
