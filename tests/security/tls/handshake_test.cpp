@@ -500,6 +500,10 @@ TEST_F(Handshakes, TheServerChoosesASuiteThatFitsItsKeyAndTheCommonGroups) {
        true,
        {caRSA_AES_128_GCM_SHA256, caDHE_RSA_AES_128_GCM_SHA256, caECDHE_RSA_AES_128_GCM_SHA256},
        std::nullopt},
+      {"RSA key, anonymous first",
+       false,
+       {caAnon_AES_128_CBC_SHA256, caRSA_AES_128_GCM_SHA256},
+       caRSA_AES_128_GCM_SHA256},
       {"RSA key, no common curve",
        false,
        {caECDHE_RSA_AES_128_GCM_SHA256, caDHE_RSA_AES_128_GCM_SHA256, caRSA_AES_128_GCM_SHA256},
@@ -511,7 +515,8 @@ TEST_F(Handshakes, TheServerChoosesASuiteThatFitsItsKeyAndTheCommonGroups) {
     client.ClientHelloExtensions.FindOrAdd<TTLSSupportedGroupsExtension>().Add(kex_x25519);
     TVxSecurityOptions server = ServerOptions(spTls12, test.ec_key ? *server_ : *rsa_server_);
     server.CipherSuites = {caECDHE_ECDSA_AES_128_GCM_SHA256, caECDHE_RSA_AES_128_GCM_SHA256,
-                           caDHE_RSA_AES_128_GCM_SHA256, caRSA_AES_128_GCM_SHA256};
+                           caDHE_RSA_AES_128_GCM_SHA256, caAnon_AES_128_CBC_SHA256,
+                           caRSA_AES_128_GCM_SHA256};
     server.SupportedKExNamedGroups = {kex_secp256r1};
     if (test.ec_key) server.SupportedKExNamedGroups = {kex_x25519};
 
