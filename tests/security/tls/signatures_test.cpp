@@ -78,6 +78,44 @@ TEST_F(Signatures, EachKeyFitsTheSchemesOfItsOwnAlgorithm) {
   }
 }
 
+// The leaf's key must serve the suite that the server chose.
+TEST_F(Signatures, EachKeyServesTheSuitesOfItsKind) {
+  using enum TVxSSLCipherAlgorithm;
+  constexpr TVxSSLCipherAlgorithm kSuites[] = {
+      caRSA_AES_128_CBC_SHA, caDHE_RSA_AES_128_CBC_SHA, caECDHE_RSA_AES_128_GCM_SHA256,
+      caECDHE_ECDSA_AES_128_GCM_SHA256, caAES_128_GCM_SHA256};
+  struct Case {
+    const char* key;
+    TVxSSLProtocol protocol;
+    std::vector<TVxSSLCipherAlgorithm> served;
+  };
+  const Case cases[] = {
+      {"RSA",
+       spTls12,
+       {caRSA_AES_128_CBC_SHA, caDHE_RSA_AES_128_CBC_SHA, caECDHE_RSA_AES_128_GCM_SHA256,
+        caAES_128_GCM_SHA256}},
+      {"RSA",
+       spTls11,
+       {caRSA_AES_128_CBC_SHA, caDHE_RSA_AES_128_CBC_SHA, caECDHE_RSA_AES_128_GCM_SHA256,
+        caAES_128_GCM_SHA256}},
+      {"RSA-PSS",
+       spTls12,
+       {caDHE_RSA_AES_128_CBC_SHA, caECDHE_RSA_AES_128_GCM_SHA256, caAES_128_GCM_SHA256}},
+      {"RSA-PSS", spTls11, {caAES_128_GCM_SHA256}},
+      {"P-256", spTls12, {caECDHE_ECDSA_AES_128_GCM_SHA256, caAES_128_GCM_SHA256}},
+      {"P-256", spTls11, {caECDHE_ECDSA_AES_128_GCM_SHA256, caAES_128_GCM_SHA256}},
+      {"ED25519", spTls12, {caECDHE_ECDSA_AES_128_GCM_SHA256, caAES_128_GCM_SHA256}},
+      {"ED25519", spTls11, {caAES_128_GCM_SHA256}},
+  };
+  for (const Case& c : cases) {
+    for (const TVxSSLCipherAlgorithm suite : kSuites) {
+      EXPECT_EQ(KeyFitsSuite(keys_.at(c.key), suite, c.protocol),
+                std::ranges::count(c.served, suite) > 0)
+          << c.key << " " << static_cast<int>(c.protocol) << " " << static_cast<int>(suite);
+    }
+  }
+}
+
 // What `key` signs as, for a peer that takes `acceptable`.
 std::optional<uint16_t> SchemeCodeOf(const TVxKey& key, TVxSSLProtocol protocol,
                                      TVxSSLConnectionEnd signer, const Schemes& acceptable) {
