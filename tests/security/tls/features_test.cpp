@@ -284,6 +284,83 @@ TEST(Renegotiation, OurClientRenegotiatesAndUpdatesKeys) {
   }
 }
 
+// What `peer` prints up to and with the first line that starts with `line`, or to its end.
+std::string ReadThrough(Process& peer, std::string_view line) {
+  std::string text;
+  while (const std::optional<std::string> next = peer.ReadLine()) {
+    text += *next + '\n';
+    if (next->starts_with(line)) break;
+  }
+  return text;
+}
+
+// OpenSSL's server sends a HelloRequest when told "r", and our client answers it.
+TEST(Renegotiation, OurClientRenegotiatesWhenTheServerAsks) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost");
+  const int port = FreePort();
+  PeerServer server({"openssl", "s_server", "-accept", Format("127.0.0.1:%d", port), "-naccept",
+                     "1", "-cert", leaf.certificate, "-key", leaf.key, "-tls1_2"},
+                    port);
+  Client client(port, {root});
+  int handshakes = 0;
+  client->OnServerCertificateValidation = [&](void*, const TVxCertificatePtr&,
+                                              const TVxCertificateArray&,
+                                              TVxCertificateStatusSet&) { ++handshakes; };
+  client->SetProtocols({spTls12});
+  client->Connect();
+  client->SetIsSecure(true);
+  for (int i = 1; i <= 2; ++i) {
+    client->WriteBuffer(AsBytes(Format("before %d\n", i)));
+    ReadThrough(*server, Format("before %d", i));
+    server->Write("r\n");
+    ReadThrough(*server, "SSL_do_handshake");
+    server->Write("answer\n");
+    char answer[7];
+    ASSERT_EQ(client->ReadBuffer(ByteSpan(reinterpret_cast<uint8_t*>(answer), 7)), 7u);
+    EXPECT_EQ(std::string_view(answer, 7), "answer\n");
+    EXPECT_EQ(handshakes, 1 + i);
+  }
+  client->WriteBuffer(AsBytes("after\n"));
+  EXPECT_EQ(ReadThrough(*server, "after").ends_with("after\n"), true);
+  client->Disconnect();
+}
+
+// OpenSSL's client starts a renegotiation when told "R". Our server refuses it with a warning and
+// keeps the session as it was, unless told to allow it; OpenSSL's client then gives up with a
+// handshake_failure alert.
+TEST(Renegotiation, OurServerTakesAClientsRenegotiationOnlyWhenAllowed) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost");
+  for (const bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed ? "allowed" : "refused");
+    EchoServer server(leaf, {}, std::string_view("before\nafter\n").size());
+    server.Options().Protocols = {spTls12};
+    server.Options().ClientInitiatedRenegotiationIsAllowed = allowed;
+    const int port = server.Start();
+    Process client(
+        {"openssl", "s_client", "-connect", Format("127.0.0.1:%d", port), "-tls1_2", "-servername",
+         "localhost", "-CAfile", root.certificate, "-verify_return_error", "-msg"},
+        Process::Stderr::kIntoOutput);
+    client.Write("before\n");
+    std::string trace = ReadThrough(client, "before");
+    client.Write("R\n");
+    trace += ReadThrough(
+        client, allowed ? "<<< TLS 1.2, Handshake [length 0010], Finished" : "<<< TLS 1.2, Alert");
+    client.Write("after\n");
+    trace += client.ReadToEnd();
+    EXPECT_EQ(Count(trace, ">>> TLS 1.2, Handshake"), allowed ? 6u : 4u) << trace;
+    EXPECT_EQ(Count(trace, "], ServerHello\n"), allowed ? 2u : 1u) << trace;
+    EXPECT_EQ(Count(trace, "warning no_renegotiation"), allowed ? 0u : 1u) << trace;
+    EXPECT_EQ(Count(trace, "\nafter\n"), allowed ? 1u : 0u) << trace;
+    const std::vector<std::string> outcomes = server.Outcomes();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0], allowed ? "" : "The other side has sent a failure alert: [40]");
+  }
+}
+
 }  // namespace
 }  // namespace tazmir::test
 
