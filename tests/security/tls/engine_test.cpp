@@ -281,6 +281,45 @@ TEST(ClientOffer, EachHelloStartsAnewFromWhatWasConfigured) {
   }
 }
 
+// A session is offered only where it can be resumed: with its secret, version, suite and host.
+TEST(ClientOffer, ASessionIsOfferedOnlyWhereItCanBeResumed) {
+  TVxSSLSessionInfo good;
+  good.IsResumable = true;
+  good.Protocol = spTls12;
+  good.CipherAlgorithm = caECDHE_RSA_AES_128_GCM_SHA256;
+  good.SessionID = TBytes(32, 9);
+  good.MasterSecret = TSecureBytes(48, 1);
+  good.HostName = "localhost";
+  const auto changed = [&](const std::function<void(TVxSSLSessionInfo&)>& change) {
+    TVxSSLSessionInfo session = good;
+    change(session);
+    return session;
+  };
+  struct Case {
+    const char* what;
+    TVxSSLSessionInfo session;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"good", good, true},
+      {"host in other case", changed([](auto& s) { s.HostName = "LocalHost"; }), true},
+      {"no secret", changed([](auto& s) { s.MasterSecret = {}; }), false},
+      {"not resumable", changed([](auto& s) { s.IsResumable = false; }), false},
+      {"other host", changed([](auto& s) { s.HostName = "other.example"; }), false},
+      {"other version", changed([](auto& s) { s.Protocol = spTls11; }), false},
+      {"suite not enabled", changed([](auto& s) { s.CipherAlgorithm = caRSA_AES_128_CBC_SHA; }),
+       false},
+  };
+  for (const Case& c : cases) {
+    TVxSecurityOptions options = OfferOptions("localhost");
+    options.Protocols = {spTls12};
+    options.SessionInfo = c.session;
+    const TClientOffer offer(options);
+    EXPECT_EQ(offer.Session() != nullptr, c.offered) << c.what;
+    EXPECT_EQ(offer.Hello().session_id == good.SessionID, c.offered) << c.what;
+  }
+}
+
 // With TLS 1.3 on there is always a share; and an address is no server name.
 TEST(ClientOffer, AShareForTheFirstGroupWhenX25519IsNotListed) {
   TVxSecurityOptions options = OfferOptions("127.0.0.1");
