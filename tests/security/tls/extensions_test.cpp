@@ -46,6 +46,26 @@ std::optional<TVxErrorCode> DecodeError(ByteView extension, TVxSSLConnectionEnd 
   }
 }
 
+// A client's pre_shared_key with these identities and binders, each of 32 bytes.
+TBytes PreSharedKey(int identities, int binders) {
+  TBytes list;
+  for (int i = 0; i < identities; ++i) {
+    const TBytes identity = {0, 32};
+    list.insert(list.end(), identity.begin(), identity.end());
+    list.resize(list.size() + 32 + 4, uint8_t(i + 1));
+  }
+  TBytes body(2);
+  StoreBigEndian(body.data(), static_cast<uint16_t>(list.size()));
+  body.insert(body.end(), list.begin(), list.end());
+  body.resize(body.size() + 2);
+  StoreBigEndian(&body[body.size() - 2], static_cast<uint16_t>(binders * 33));
+  for (int i = 0; i < binders; ++i) {
+    body.push_back(32);
+    body.resize(body.size() + 32, 9);
+  }
+  return Extension(0x0029, body);
+}
+
 TEST(HelloExtensions, DecodeTakesWhatPeersSendAndRefusesWhatNoneShould) {
   const TBigInteger& prime = PrimeOf(TVxKExNamedGroupType::kex_ffDHE2048);
   const TBytes overrun = {0x00, 0x2B, 0x00, 0x0A, 0x03, 0x04};
@@ -62,12 +82,30 @@ TEST(HelloExtensions, DecodeTakesWhatPeersSendAndRefusesWhatNoneShould) {
       {"a GREASE with a body", Extension(0xBABA, TBytes{1, 2, 3, 4, 5, 6, 7}), ceServer,
        std::nullopt},
       {"a body past the block", overrun, ceServer, seInvalidMessage},
+      {"two identities and two binders", PreSharedKey(2, 2), ceServer, std::nullopt},
+      {"two identities and one binder", PreSharedKey(2, 1), ceServer, seWrongExtensionData},
+      {"one identity and two binders", PreSharedKey(1, 2), ceServer, seWrongExtensionData},
       {"a share of 2", FiniteFieldShare(TBigInteger(2)), ceServer, std::nullopt},
       {"a share of 1", FiniteFieldShare(TBigInteger(1)), ceServer, seWrongExtensionData},
       {"a share of p - 1", FiniteFieldShare(prime.Subtract(1)), ceServer, seWrongExtensionData},
   };
   for (const auto& test : cases)
     EXPECT_EQ(DecodeError(test.extension, test.end), test.error) << test.name;
+}
+
+// The binders are covered by nothing, so the decoder tells where they start.
+TEST(HelloExtensions, APreSharedKeyKnowsTheSizeOfItsBinders) {
+  const TBytes extension = PreSharedKey(3, 3);
+  TBytes block(2);
+  StoreBigEndian(block.data(), static_cast<uint16_t>(extension.size()));
+  block.insert(block.end(), extension.begin(), extension.end());
+  TTLSHelloExtensions extensions;
+  TMessageReader reader(block);
+  extensions.Decode(reader, ceServer);
+  const auto& key = *extensions.Find<TTLSPreSharedKeyExtension>();
+  ASSERT_EQ(key.Identities.size(), 3u);
+  EXPECT_EQ(key.BindersSize, 2u + 3 * 33);
+  EXPECT_EQ(key.Identities[2].Binder, TBytes(32, 9));
 }
 
 // Only a HelloRetryRequest names a group without a share; a ServerHello that does has no key.

@@ -55,6 +55,9 @@ class HostileClient : public TClientHandshakeLayer {
   using TClientHandshakeLayer::TClientHandshakeLayer;
   static inline std::function<bool(HostileClient&, THandshakeMessage&)> change;
 
+  // Sends `message` now, on top of what the handshake sends.
+  void SendToo(THandshakeMessage message) { TClientHandshakeLayer::Send(std::move(message)); }
+
   // Sends `message` whatever the handshake expects.
   static void Force(const End& end, THandshakeMessage message) {
     auto& layer =
@@ -412,6 +415,57 @@ TEST_F(Handshakes, ACertificateAfterARefusedRenegotiationIsUnexpected) {
   pair.Run();
   EXPECT_EQ(pair.Server().error, seUnexpectedPacketType);
   EXPECT_FALSE(pair.Server().engine.Handshake().Session().PeerCertificate);
+}
+
+// A message that the server did not ask for is unexpected, even where it would be harmless.
+TEST_F(Handshakes, AMessageThatWasNotAskedForIsUnexpected) {
+  const struct {
+    const char* name;
+    TVxSSLProtocol protocol;
+    bool resumes;
+    TVxHandshakeType before;  // The client's message that the extra one goes ahead of.
+    TVxHandshakeType extra;
+  } cases[] = {
+      {"an unrequested certificate", spTls12, false, htClientKeyExchange, htCertificate},
+      {"an unrequested certificate", spTls13, false, htFinished, htCertificate},
+      {"a key exchange when resuming", spTls12, true, htFinished, htClientKeyExchange},
+      {"a second hello", spTls13, false, htFinished, htClientHello},
+  };
+  for (const auto& test : cases) {
+    TVxSecurityOptions server = ServerOptions(test.protocol, *server_);
+    server.NewSessionTicketDistributedCount = 1;
+    TVxSecurityOptions client = ClientOptions(test.protocol, *root_);
+    if (test.resumes) {
+      Pair first(client, server);
+      first.Handshake();
+      ASSERT_TRUE(first.Echo());
+      client.SessionInfo = first.Client().engine.Handshake().Session();
+    }
+    const TVxCertificateArray chain = ChainOf(*client_);
+    HostileClient::change = [&](HostileClient& layer, THandshakeMessage& message) {
+      if (message.HandshakeType() != test.before) return true;
+      if (test.extra == htCertificate) {
+        layer.SendToo(TCertificateMessage{.certificates = chain}.Write(test.protocol));
+      } else if (test.extra == htClientKeyExchange) {
+        THandshakeMessage exchange(htClientKeyExchange);
+        exchange.WriteBuf8(TBytes(65, 4));
+        layer.SendToo(std::move(exchange));
+      } else {
+        layer.SendToo(TClientHello{
+            .version = 0x0303, .suites = {caAES_128_GCM_SHA256}, .compression_methods = {0}}
+                          .Write());
+      }
+      return true;
+    };
+    Pair pair(client, server, true);
+    pair.Handshake();
+    EXPECT_EQ(pair.Server().error, seUnexpectedPacketType)
+        << test.name << " " << int(test.protocol) << ": " << pair.Errors();
+    EXPECT_EQ(pair.Server().received, "");
+    if (test.resumes) {
+      EXPECT_EQ(std::ranges::count(WatchedServer::sent, htCertificate), 0) << "not resumed";
+    }
+  }
 }
 
 // A damaged RSA key exchange must look like any other wrong secret: the server takes it, and only
