@@ -466,5 +466,34 @@ TEST(Fragmentation, AHandshakeSurvivesOneBytePerRead) {
   }
 }
 
+// Without a receive thread, a wait for data reads the socket itself, and the records that carry
+// none, such as the tickets of TLS 1.3, do not end it.
+TEST(BlockingReads, WaitForDataReadsTheSocketUntilAByteArrives) {
+  using namespace std::chrono_literals;
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost");
+  for (const TVxSSLProtocol protocol : {spTls12, spTls13}) {
+    const int port = FreePort();
+    PeerServer server(
+        {"openssl", "s_server", "-accept", Format("127.0.0.1:%d", port), "-naccept", "1", "-quiet",
+         "-cert", leaf.certificate, "-key", leaf.key, OpenSslVersion(protocol)},
+        port);
+    Client client(port, {root});
+    client->SetProtocols({protocol});
+    client->Connect();
+    client->SetIsSecure(true);
+    client->WriteBuffer(AsBytes("hello\n"));
+    ASSERT_EQ(server->ReadLine(), "hello");
+
+    EXPECT_FALSE(client->WaitForData(300ms));
+    server->Write("back\n");
+    EXPECT_TRUE(client->WaitForData(10s));
+    std::array<uint8_t, 5> answer{};
+    EXPECT_EQ(client->ReadBuffer(answer), answer.size());
+    EXPECT_EQ(AsText(answer), "back\n");
+  }
+}
+
 }  // namespace
 }  // namespace tazmir::test
