@@ -537,6 +537,33 @@ TEST_F(Handshakes, ASessionResumesThreeTimesInARow) {
   }
 }
 
+// A ticket whose suite the server no longer enables gives a full handshake, not a resumption.
+TEST_F(Handshakes, ATicketResumesOnlyWithASuiteThatTheServerEnables) {
+  for (const auto protocol : {spTls12, spTls13}) {
+    const TVxSSLCipherAlgorithm first =
+        protocol == spTls13 ? caAES_128_GCM_SHA256 : caECDHE_ECDSA_AES_128_GCM_SHA256;
+    const TVxSSLCipherAlgorithm later =
+        protocol == spTls13 ? caAES_256_GCM_SHA384 : caECDHE_ECDSA_AES_256_GCM_SHA384;
+    TVxSecurityOptions server = ServerOptions(protocol, *server_);
+    server.NewSessionTicketDistributedCount = 1;
+    server.CipherSuites = {first};
+    TVxSecurityOptions client = ClientOptions(protocol, *root_);
+    client.CipherSuites = {first, later};
+    Pair issuing(client, server);
+    issuing.Handshake();
+    ASSERT_TRUE(issuing.Echo()) << issuing.Errors();
+    client.SessionInfo = issuing.Client().engine.Handshake().Session();
+    ASSERT_FALSE(client.SessionInfo->Tickets.empty());
+
+    server.CipherSuites = {later};
+    Pair again(client, server);
+    again.Handshake();
+    ASSERT_TRUE(again.IsEstablished()) << again.Errors();
+    EXPECT_EQ(again.Client().engine.Handshake().Session().CipherAlgorithm, later);
+    EXPECT_EQ(std::ranges::count(WatchedServer::sent, htCertificate), 1) << int(protocol);
+  }
+}
+
 // Each connection takes the suites that its key and the common groups allow, and leaves the rest.
 TEST_F(Handshakes, TheServerChoosesASuiteThatFitsItsKeyAndTheCommonGroups) {
   using enum TVxKExNamedGroupType;
