@@ -426,43 +426,78 @@ TEST(Concurrency, ALargeTwoWayEcho) {
 namespace tazmir::test {
 namespace {
 
-// A relay that passes each byte on by itself, so that the reads of both ends get one at a time.
-TEST(Fragmentation, AHandshakeSurvivesOneBytePerRead) {
+// Passes each byte on by itself, so that the reads of the other end get one at a time.
+void PassBytewise(TcpStream& from, TcpStream& to) {
+  for (std::string data = from.ReadSome(); !data.empty(); data = from.ReadSome())
+    to.WriteBytewise(data);
+  to.EndWriting();
+}
+
+// Cuts each handshake record into records of one byte, until a change_cipher_spec says that what
+// follows may be encrypted.
+void PassOneBytePerRecord(TcpStream& from, TcpStream& to) {
+  constexpr size_t kHeader = 5;
+  std::string pending;
+  bool is_plain = true;
+  for (std::string data = from.ReadSome(); !data.empty(); data = from.ReadSome()) {
+    pending += data;
+    std::string output;
+    while (pending.size() >= kHeader) {
+      const size_t size =
+          kHeader + (static_cast<uint8_t>(pending[3]) << 8 | static_cast<uint8_t>(pending[4]));
+      if (pending.size() < size) break;
+      const std::string record = pending.substr(0, size);
+      pending.erase(0, size);
+      if (record[0] == 20) is_plain = false;
+      if (record[0] != 22 || !is_plain) {
+        output += record;
+        continue;
+      }
+      for (size_t i = kHeader; i < size; ++i)
+        output += record.substr(0, 3) + std::string{'\0', '\1', record[i]};
+    }
+    to.Write(output);
+  }
+  to.Write(pending);
+  to.EndWriting();
+}
+
+// Both directions go through a relay that changes how the bytes arrive, but not what they are.
+TEST(Fragmentation, AHandshakeSurvivesOneBytePerReadAndOneBytePerRecord) {
   const Pki pki;
   const Identity root = pki.Root("Root");
   const Identity leaf = pki.Leaf(root, "localhost", {.key = "RSA"});
-  for (const TVxSSLProtocol protocol : {spTls12, spTls13}) {
-    const int port = FreePort();
-    PeerServer server(
-        {"openssl", "s_server", "-accept", Format("127.0.0.1:%d", port), "-naccept", "1", "-quiet",
-         "-cert", leaf.certificate, "-key", leaf.key, OpenSslVersion(protocol)},
-        port);
-    TcpListener relay;
-    std::thread relaying([&] {
-      TcpStream client = relay.Accept();
-      TcpStream upstream = TcpStream::ConnectTo(port);
-      const auto pump = [](TcpStream& from, TcpStream& to) {
-        for (std::string data = from.ReadSome(); !data.empty(); data = from.ReadSome())
-          to.WriteBytewise(data);
-        to.EndWriting();
-      };
-      std::thread back([&] { pump(upstream, client); });
-      pump(client, upstream);
-      back.join();
-    });
+  for (const auto pass : {PassBytewise, PassOneBytePerRecord}) {
+    for (const TVxSSLProtocol protocol : {spTls12, spTls13}) {
+      SCOPED_TRACE(Format("%s, TLS %d", pass == PassBytewise ? "per read" : "per record",
+                          static_cast<int>(protocol)));
+      const int port = FreePort();
+      PeerServer server(
+          {"openssl", "s_server", "-accept", Format("127.0.0.1:%d", port), "-naccept", "1",
+           "-quiet", "-cert", leaf.certificate, "-key", leaf.key, OpenSslVersion(protocol)},
+          port);
+      TcpListener relay;
+      std::thread relaying([&] {
+        TcpStream client = relay.Accept();
+        TcpStream upstream = TcpStream::ConnectTo(port);
+        std::thread back([&] { pass(upstream, client); });
+        pass(client, upstream);
+        back.join();
+      });
 
-    Client client(relay.Port(), {root});
-    client->SetProtocols({protocol});
-    client->Connect();
-    client->SetIsSecure(true);
-    client->WriteBuffer(AsBytes("hello\n"));
-    EXPECT_EQ(server->ReadLine(), "hello");
-    server->Write("answer\n");
-    char answer[7];
-    EXPECT_EQ(client->ReadBuffer(ByteSpan(reinterpret_cast<uint8_t*>(answer), 7)), 7u);
-    client->Disconnect();
-    server->Kill();
-    relaying.join();
+      Client client(relay.Port(), {root});
+      client->SetProtocols({protocol});
+      client->Connect();
+      client->SetIsSecure(true);
+      client->WriteBuffer(AsBytes("hello\n"));
+      EXPECT_EQ(server->ReadLine(), "hello");
+      server->Write("answer\n");
+      char answer[7];
+      EXPECT_EQ(client->ReadBuffer(ByteSpan(reinterpret_cast<uint8_t*>(answer), 7)), 7u);
+      client->Disconnect();
+      server->Kill();
+      relaying.join();
+    }
   }
 }
 
