@@ -9,6 +9,7 @@
 
 #include "runtime/format.h"
 #include "security/tls/peers.h"
+#include "security/tls/wire/extensions.h"
 #include "support/files.h"
 #include "support/tcp_peer.h"
 
@@ -528,6 +529,42 @@ TEST(BlockingReads, WaitForDataReadsTheSocketUntilAByteArrives) {
     EXPECT_EQ(client->ReadBuffer(answer), answer.size());
     EXPECT_EQ(AsText(answer), "back\n");
   }
+}
+
+// OpenSSL's server asks for the client's certificate twice after a TLS 1.3 handshake; each request
+// is answered from the transcript as the handshake left it, and the connection goes on.
+TEST(PostHandshakeAuthentication, OurClientAnswersEachLaterRequest) {
+  using namespace std::chrono_literals;
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost");
+  const Identity client_root = pki.Root("Client Root", {.key = "RSA"});
+  const Identity client_leaf = pki.Leaf(
+      client_root, "client", {.key = "RSA", .extensions = {"extendedKeyUsage=clientAuth"}});
+  const int port = FreePort();
+  PeerServer server({"openssl", "s_server", "-accept", Format("127.0.0.1:%d", port), "-naccept",
+                     "1", "-tls1_3", "-cert", leaf.certificate, "-key", leaf.key, "-verify", "1",
+                     "-CAfile", client_root.certificate, "-verify_return_error"},
+                    port);
+  Client client(port, {root}, &client_leaf);
+  client->SetProtocols({spTls13});
+  client->ClientHelloExtensions().FindOrAdd<TTLSPostHandshakeAuthExtension>();
+  client->Connect();
+  client->SetIsSecure(true);
+  const auto read_until = [&](const std::string& wanted) {
+    for (int i = 0; i < 200; ++i) {
+      if (server->ReadLine() == wanted) return true;
+    }
+    return false;
+  };
+  client->WriteBuffer(AsBytes("hello\n"));
+  ASSERT_TRUE(read_until("hello"));
+  for (int i = 0; i < 2; ++i) {
+    server->Write("c\n");
+    EXPECT_FALSE(client->WaitForData(500ms)) << i;
+  }
+  client->WriteBuffer(AsBytes("again\n"));
+  EXPECT_TRUE(read_until("again"));
 }
 
 }  // namespace
