@@ -2,9 +2,12 @@
 // in which order, how messages may be cut into records, and that a failure ends the connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "security/base/environment.h"
+#include "security/crypto/registry/cipher_suites.h"
+#include "security/tls/component/client_options.h"
 #include "security/tls/connection/protocol_engine.h"
 #include "security/tls/handshake/client_offer.h"
 
@@ -317,6 +320,33 @@ TEST(ClientOffer, ASessionIsOfferedOnlyWhereItCanBeResumed) {
     const TClientOffer offer(options);
     EXPECT_EQ(offer.Session() != nullptr, c.offered) << c.what;
     EXPECT_EQ(offer.Hello().session_id == good.SessionID, c.offered) << c.what;
+  }
+}
+
+// Our hello lists TLS 1.3 under its final and its last draft code and nothing below TLS 1.2 in
+// supported_versions, and grows to 512 bytes, which some servers need.
+TEST(ClientOffer, AHelloIsPaddedAndListsNoVersionBelowTls12) {
+  TVxSecurityOptions options = OfferOptions("localhost");
+  options.Protocols = {spTls1, spTls11, spTls12, spTls13};
+  THandshakeMessage hello = TClientOffer(options).Hello().Write();
+  const TBytes bytes = ToBytes(hello.Complete());
+  EXPECT_EQ(bytes.size(), 512U);
+  const TBytes versions = {0x00, 0x2B, 0x00, 0x07, 0x06, 0x03, 0x04, 0x7F, 0x1C, 0x03, 0x03};
+  EXPECT_NE(std::ranges::search(bytes, versions).begin(), bytes.end());
+}
+
+// A client starts at TLS 1.1 and 1.2 with 33 suites, 3DES among them; the weaker ones are built
+// but must be asked for.
+TEST(ClientDefaults, Tls11And12WithThirtyThreeSuites) {
+  const TVxSSLClientOptions options;
+  EXPECT_EQ(options.Protocols, (TVxSSLProtocols{spTls11, spTls12}));
+  const TVxSSLCipherAlgorithmArray suites = options.CipherSuites.GetCipherAlgorithms();
+  EXPECT_EQ(suites.size(), 33U);
+  EXPECT_NE(std::ranges::find(suites, caRSA_3DES_168_CBC_SHA), suites.end());
+  for (const TVxSSLCipherAlgorithm suite : suites) {
+    const std::string_view name = TCipherSuites::CipherSuiteName(suite);
+    for (const std::string_view weak : {"RC4", "_DES_", "ANON", "NULL"})
+      EXPECT_EQ(name.find(weak), name.npos) << name;
   }
 }
 

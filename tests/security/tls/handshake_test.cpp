@@ -538,6 +538,57 @@ TEST_F(Handshakes, ASessionResumesThreeTimesInARow) {
 }
 
 // A ticket whose suite the server no longer enables gives a full handshake, not a resumption.
+// Under CBC a full handshake sends one empty data record after the client's Finished, which old
+// peers take as a first record of their own; no other handshake sends one.
+TEST_F(Handshakes, OnlyAFullCbcHandshakeSendsAnEmptyRecordAfterFinished) {
+  struct Case {
+    const char* name;
+    TVxSSLCipherAlgorithm suite;
+    bool disabled;
+    bool resumes;
+    size_t records;
+  } cases[] = {
+      {"CBC", caECDHE_ECDSA_AES_128_CBC_SHA, false, false, 1},
+      {"CBC, turned off", caECDHE_ECDSA_AES_128_CBC_SHA, true, false, 0},
+      {"CBC, resumed", caECDHE_ECDSA_AES_128_CBC_SHA, false, true, 0},
+      {"GCM", caECDHE_ECDSA_AES_128_GCM_SHA256, false, false, 0},
+  };
+  for (const Case& test : cases) {
+    TVxSecurityOptions server = ServerOptions(spTls12, *server_);
+    server.CipherSuites = {test.suite};
+    server.NewSessionTicketDistributedCount = 1;
+    TVxSecurityOptions client = ClientOptions(spTls12, *root_);
+    client.CipherSuites = {test.suite};
+    client.DisableInsertEmptyFragment = test.disabled;
+    if (test.resumes) {
+      Pair first(client, server);
+      first.Handshake();
+      ASSERT_TRUE(first.Echo()) << first.Errors();
+      client.SessionInfo = first.Client().engine.Handshake().Session();
+    }
+    Pair pair(client, server);
+    std::vector<size_t> data_records;  // Their lengths.
+    pair.to_server = [&](TBytes& records) {
+      for (size_t at = 0; at + 5 <= records.size();) {
+        const size_t length = LoadBigEndian<uint16_t>(&records[at + 3]);
+        if (records[at] == 23) data_records.push_back(length);
+        at += 5 + length;
+      }
+    };
+    pair.Handshake();
+    ASSERT_TRUE(pair.IsEstablished()) << test.name << ": " << pair.Errors();
+    EXPECT_EQ(data_records.size(), test.records) << test.name;
+    // An explicit IV, a 20-byte MAC and a block of padding: nothing of the application's.
+    if (!data_records.empty()) {
+      EXPECT_EQ(data_records.front(), 16U + 32U) << test.name;
+    }
+    EXPECT_EQ(std::ranges::count(WatchedServer::sent, htCertificate), test.resumes ? 0 : 1)
+        << test.name;
+    EXPECT_TRUE(pair.Echo()) << test.name;
+    EXPECT_EQ(pair.Server().received, "ping");
+  }
+}
+
 TEST_F(Handshakes, ATicketResumesOnlyWithASuiteThatTheServerEnables) {
   for (const auto protocol : {spTls12, spTls13}) {
     const TVxSSLCipherAlgorithm first =
