@@ -303,15 +303,15 @@ TEST(LighttpdPeer, DigestLogsInWithEitherHash) {
       request.SetReadWriteTimeout(20);
       EXPECT_EQ(request.GetResponse()->ReadAsString(), std::string(area) + " area\n");
     }
-    // A handler that mends the password gets a fresh Digest answer.
-    TVxHttpWebRequest mended(Format("http://127.0.0.1:%d/%s/index.txt", server.Port(), area));
-    mended.EditOptions().Credentials = {.UserName = "ann", .Password = "wrong"};
+    // A handler that corrects the password gets a fresh Digest answer.
+    TVxHttpWebRequest corrected(Format("http://127.0.0.1:%d/%s/index.txt", server.Port(), area));
+    corrected.EditOptions().Credentials = {.UserName = "ann", .Password = "wrong"};
     int calls = 0;
-    mended.OnAuthenticationNeeded = [&calls](TVxHttpWebRequest& sender) {
+    corrected.OnAuthenticationNeeded = [&calls](TVxHttpWebRequest& sender) {
       ++calls;
       sender.EditOptions().Credentials.Password = "s\"e:cret";
     };
-    EXPECT_EQ(mended.GetResponse()->ReadAsString(), std::string(area) + " area\n");
+    EXPECT_EQ(corrected.GetResponse()->ReadAsString(), std::string(area) + " area\n");
     EXPECT_EQ(calls, 1);
 
     TVxHttpWebRequest wrong(Format("http://127.0.0.1:%d/%s/index.txt", server.Port(), area));
