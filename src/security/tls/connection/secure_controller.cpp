@@ -67,7 +67,7 @@ void TSecureController::SetError(const std::exception* error) {
 // The peer may be gone already, so a failure to tell it must not become the controller's error.
 void TSecureController::CloseWithAlert(const std::exception* error) {
   try {
-    WriteOutput(TFlush::kLeaveToOthers);
+    WriteOutput(TFlush::kLeaveToOthers, kNoRound);
   } catch (const std::exception&) {
   }
   SetError(error);
@@ -199,29 +199,32 @@ void TSecureController::Send(ByteView data) {
   do {
     const ByteView piece = data.first(std::min(data.size(), kSendPieceSize));
     data = data.subspan(piece.size());
+    uint64_t round = 0;
     {
       const TEngineLock lock = LockForSending();
       engine_.Send(piece);
       PublishPhase();
+      round = NextRound();
     }
-    if (!FlushSendBuffer(TFlush::kWait)) RaiseIfClosed();
+    if (!FlushSendBuffer(TFlush::kWait, round)) RaiseIfClosed();
   } while (!data.empty());
 }
 
-bool TSecureController::FlushSendBuffer(TFlush mode) try {
-  return WriteOutput(mode);
+bool TSecureController::FlushSendBuffer(TFlush mode, uint64_t round) try {
+  return WriteOutput(mode, round);
 } catch (const std::exception& error) {
   SetError(&error);
   return false;
 }
 
 // One thread at a time writes, and it also writes what others queue meanwhile.
-bool TSecureController::WriteOutput(TFlush mode) {
+bool TSecureController::WriteOutput(TFlush mode, uint64_t round) {
   std::unique_lock state(state_mutex_);
   flush_wanted_ = true;
   if (flushing_ && mode == TFlush::kLeaveToOthers) return false;
   state_changed_.wait(state, [this] { return !flushing_ || closed_; });
-  if (closed_) return false;
+  // The flushing thread may have written this thread's output before the connection closed.
+  if (closed_) return rounds_written_ >= round;
 
   // After a failure the flag stays set: nothing may follow a record that went out in part.
   // The first round carries what this thread queued; what others queued meanwhile is theirs, and a
@@ -230,17 +233,20 @@ bool TSecureController::WriteOutput(TFlush mode) {
   for (bool own = true; !closed_ && std::exchange(flush_wanted_, false); own = false) {
     state.unlock();
     try {
+      uint64_t taken = 0;
       {
         const TEngineLock lock(engine_mutex_);
         engine_.TakeOutput(output_);
+        taken = ++rounds_taken_;
       }
       if (!output_.empty()) events_.OnWriteData(output_);
+      state.lock();
+      rounds_written_ = taken;
     } catch (const std::exception& error) {
       if (own) throw;
       SetError(&error);
       return true;
     }
-    state.lock();
   }
   flushing_ = false;
   state_changed_.notify_all();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -114,10 +115,15 @@ class TSecureController {
   void WaitHandshake();
   [[nodiscard]] TEngineLock LockForSending();
 
-  // Both tell whether this thread wrote everything. A failure closes the controller in the first,
-  // and is raised by the second.
-  bool FlushSendBuffer(TFlush mode);
-  bool WriteOutput(TFlush mode);
+  // Both tell whether what this thread queued has been written, by it or by the thread that was
+  // flushing. `round` is the round of output that carries it, taken under the engine's lock right
+  // after queuing; without one, a close always counts as a failure. A failure closes the
+  // controller in the first, and is raised by the second.
+  static constexpr uint64_t kNoRound = UINT64_MAX;
+  bool FlushSendBuffer(TFlush mode, uint64_t round = kNoRound);
+  bool WriteOutput(TFlush mode, uint64_t round);
+  // The round of output that will carry what was queued last. Call it under the engine's lock.
+  [[nodiscard]] uint64_t NextRound() const { return rounds_taken_ + 1; }
 
   const TControllerEvents events_;
 
@@ -139,7 +145,9 @@ class TSecureController {
   std::atomic<bool> handshaking_ = true;
   std::atomic<bool> established_ = false;
 
-  TBytes output_;  // Belongs to the thread that is flushing.
+  TBytes output_;                // Belongs to the thread that is flushing.
+  uint64_t rounds_taken_ = 0;    // Under the engine's lock: output taken to be written.
+  uint64_t rounds_written_ = 0;  // Under the state lock: of those, written in full and in order.
   TReceiveBuffer received_{kMaxFragmentLength};
   std::atomic<bool> peer_has_shut_down_ = false;
   std::atomic<bool> owns_transport_ = true;
