@@ -11,7 +11,7 @@
 #include "module/types/constructors.h"
 #include "module/types/db_types.h"
 #include "module/types/description.h"
-#include "module/types/special_values.h"
+#include "module/types/marker_types.h"
 #include "runtime/format.h"
 
 namespace tazmir {

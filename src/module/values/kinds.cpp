@@ -4,7 +4,7 @@
 #include "module/types/binary.h"
 #include "module/types/db_types.h"
 #include "module/types/description.h"
-#include "module/types/special_values.h"
+#include "module/types/marker_types.h"
 #include "runtime/exception.h"
 
 namespace tazmir {

@@ -26,6 +26,26 @@ size_t Count(const std::string& text, std::string_view word) {
   return count;
 }
 
+// A server of OpenSSL's for `count` clients of one version, which prints what arrives.
+Command OpenSslServer(int port, const Identity& leaf, TVxSSLProtocol protocol, int count = 1,
+                      const Command& more = {}) {
+  Command command = {"openssl",        "s_server",
+                     "-accept",        Format("127.0.0.1:%d", port),
+                     "-naccept",       std::to_string(count),
+                     "-quiet",         "-cert",
+                     leaf.certificate, "-key",
+                     leaf.key,         OpenSslVersion(protocol)};
+  command.insert(command.end(), more.begin(), more.end());
+  return command;
+}
+
+// Connects our client and makes its connection secure in that version.
+void ConnectSecurely(Client& client, TVxSSLProtocol protocol) {
+  client->SetProtocols({protocol});
+  client->Connect();
+  client->SetIsSecure(true);
+}
+
 class Features : public testing::TestWithParam<TVxSSLProtocol> {
  protected:
   void SetUp() override {
@@ -53,21 +73,8 @@ class Features : public testing::TestWithParam<TVxSSLProtocol> {
   }
 
   // A server of OpenSSL's for `count` clients, which prints what arrives.
-  Command OpenSslServer(int port, int count, Command more = {}) const {
-    Command command = {"openssl",
-                       "s_server",
-                       "-accept",
-                       Format("127.0.0.1:%d", port),
-                       "-naccept",
-                       std::to_string(count),
-                       "-quiet",
-                       "-cert",
-                       server_leaf_.certificate,
-                       "-key",
-                       server_leaf_.key,
-                       OpenSslVersion(GetParam())};
-    command.insert(command.end(), more.begin(), more.end());
-    return command;
+  Command OpenSslServer(int port, int count, const Command& more = {}) const {
+    return tazmir::test::OpenSslServer(port, server_leaf_, GetParam(), count, more);
   }
 
   Pki pki_;
@@ -263,14 +270,9 @@ TEST(Renegotiation, OurClientRenegotiatesAndUpdatesKeys) {
   const Identity leaf = pki.Leaf(root, "localhost");
   for (const TVxSSLProtocol protocol : {spTls12, spTls13}) {
     const int port = FreePort();
-    PeerServer server(
-        {"openssl", "s_server", "-accept", Format("127.0.0.1:%d", port), "-naccept", "1", "-quiet",
-         "-cert", leaf.certificate, "-key", leaf.key, OpenSslVersion(protocol)},
-        port);
+    PeerServer server(OpenSslServer(port, leaf, protocol), port);
     Client client(port, {root});
-    client->SetProtocols({protocol});
-    client->Connect();
-    client->SetIsSecure(true);
+    ConnectSecurely(client, protocol);
     for (int i = 0; i < 3; ++i) {
       client->WriteBuffer(AsBytes(Format("before %d\n", i)));
       EXPECT_EQ(server->ReadLine(), Format("before %d", i));
@@ -511,14 +513,9 @@ TEST(BlockingReads, WaitForDataReadsTheSocketUntilAByteArrives) {
   const Identity leaf = pki.Leaf(root, "localhost");
   for (const TVxSSLProtocol protocol : {spTls12, spTls13}) {
     const int port = FreePort();
-    PeerServer server(
-        {"openssl", "s_server", "-accept", Format("127.0.0.1:%d", port), "-naccept", "1", "-quiet",
-         "-cert", leaf.certificate, "-key", leaf.key, OpenSslVersion(protocol)},
-        port);
+    PeerServer server(OpenSslServer(port, leaf, protocol), port);
     Client client(port, {root});
-    client->SetProtocols({protocol});
-    client->Connect();
-    client->SetIsSecure(true);
+    ConnectSecurely(client, protocol);
     client->WriteBuffer(AsBytes("hello\n"));
     ASSERT_EQ(server->ReadLine(), "hello");
 

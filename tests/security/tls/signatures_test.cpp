@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "runtime/format.h"
@@ -18,21 +19,12 @@ using enum TVxSSLProtocol;
 using enum TVxSSLSignatureScheme;
 using Schemes = std::vector<TVxSSLSignatureScheme>;
 
-constexpr TVxSSLSignatureScheme kAllSchemes[] = {ssRSA_PKCS1_SHA256,
-                                                 ssRSA_PKCS1_SHA384,
-                                                 ssRSA_PKCS1_SHA512,
-                                                 ssECDSA_SECP256r1_SHA256,
-                                                 ssECDSA_SECP384r1_SHA384,
-                                                 ssECDSA_SECP521r1_SHA512,
-                                                 ssRSA_PSS_RSAE_SHA256,
-                                                 ssRSA_PSS_RSAE_SHA384,
-                                                 ssRSA_PSS_RSAE_SHA512,
-                                                 ssRSA_PSS_PSS_SHA256,
-                                                 ssRSA_PSS_PSS_SHA384,
-                                                 ssRSA_PSS_PSS_SHA512,
-                                                 ssEd25519,
-                                                 ssRSA_PKCS1_SHA1,
-                                                 ssECDSA_SHA1};
+// Every scheme, in the order of their declaration; the last one declared is ssECDSA_SHA1.
+constexpr auto kAllSchemes = [] {
+  std::array<TVxSSLSignatureScheme, static_cast<size_t>(ssECDSA_SHA1) + 1> schemes{};
+  for (size_t i = 0; i < schemes.size(); ++i) schemes[i] = static_cast<TVxSSLSignatureScheme>(i);
+  return schemes;
+}();
 
 class Signatures : public testing::Test {
  protected:

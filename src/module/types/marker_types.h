@@ -1,19 +1,20 @@
-// The classes whose instances hold nothing: what counts is their type.
+// Types whose instances carry no data: a value is recognised by its type alone.
 #pragma once
 
 #include "module/py/object_type.h"
 
 namespace tazmir {
 
-// The base of the values that only one provider has. It has no instances of its own.
+// The base type of provider-only values. It makes no instances itself.
 class TPythonSpecificType final : public TPythonObjectType {
  public:
   TPythonSpecificType();
 };
 
+// NaN and the two infinities, each a single shared instance.
 class TPythonSpecialNumberType : public TPythonObjectType {
  public:
-  // The one that the module publishes.
+  // The shared instance, which the module exports.
   [[nodiscard]] PyRef Instance();
 
  protected:
@@ -23,13 +24,13 @@ class TPythonSpecialNumberType : public TPythonObjectType {
   PyRef instance_;
 };
 
-// Unlike the float, it is equal to itself.
+// Compares equal to itself, unlike a float NaN.
 class TPythonNaNType final : public TPythonSpecialNumberType {
  public:
   TPythonNaNType();
 };
 
-// Its negation is the only way to the third.
+// Negating it gives the negative infinity, which has no name of its own in the module.
 class TPythonInfinityType final : public TPythonSpecialNumberType {
  public:
   TPythonInfinityType();

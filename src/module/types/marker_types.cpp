@@ -1,4 +1,4 @@
-#include "module/types/special_values.h"
+#include "module/types/marker_types.h"
 
 #include "module/info/docstrings.h"
 #include "module/py/convert.h"
