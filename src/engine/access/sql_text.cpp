@@ -118,14 +118,20 @@ TEngineSQL ParseEngineSQL(std::string_view sql, const TSQLInfo& info, bool scan_
   TClassifier classifier;
   std::vector<TQuestionMark> marks;
 
+  // Named markers keep their names from the "?"s whatever is scanned, after RETURNING too.
+  bool past_returning = false;
   TMarkerScanner scanner(sql, info);
   for (int code; (code = scanner.Next()) != lxEnd;) {
+    if (past_returning) {
+      if (code == TMarkerScanner::kNamedMarker) used.Add(scanner.Name());
+      continue;
+    }
     classifier.See(code);
-    if (code == lxRETURNING && !scan_params) break;
+    if (code == lxRETURNING && !scan_params) past_returning = true;
     if (code == lxQuestion) {
       marks.push_back({scanner.Parser().LexemPos(), result.ParamNames.size()});
       result.ParamNames.emplace_back();
-    } else if (code == TMarkerScanner::kNamedMarker && scan_params && used.Add(scanner.Name())) {
+    } else if (code == TMarkerScanner::kNamedMarker && used.Add(scanner.Name()) && scan_params) {
       result.ParamNames.push_back(scanner.Name());
     }
   }

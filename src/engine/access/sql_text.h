@@ -19,8 +19,9 @@ struct TEngineSQL {
 
 // The first word decides the type, or after WITH the first statement word outside parentheses.
 //
-// A "?" is called "p" and its place in ParamNames, or the next number that is free. Without
-// `scan_params` named markers are passed over, and so is all that follows RETURNING.
+// A "?" is called "p" and its place in ParamNames, or the next number that no marker of the text
+// has. Without `scan_params` named markers are left out of ParamNames, and a "?" after RETURNING
+// stays as it is.
 [[nodiscard]] TEngineSQL ParseEngineSQL(std::string_view sql, const TSQLInfo& info,
                                         bool scan_params);
 

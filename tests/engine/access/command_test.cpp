@@ -35,6 +35,17 @@ TEST_F(Command, StatementLeavesItAsItWas) {
   EXPECT_EQ(QueryFile("SELECT a FROM t"), "[(11,), (4,)]");
 }
 
+TEST_F(Command, KeptParametersKeepTheirOwnMarkers) {
+  command_.SetSQL("DELETE FROM t WHERE a = :p1 OR a = ?");
+  ASSERT_EQ(command_.Params().Count(), 2u);
+  Bind(Param(0), dtInt32, 1);
+  Bind(Param(1), dtInt32, 3);
+  command_.SetSQLKeepingParams(command_.SQL());
+  EXPECT_EQ(command_.FinalSQL(), "DELETE FROM t WHERE a = :p1 OR a = :p2");
+  command_.Execute();
+  EXPECT_EQ(QueryFile("SELECT a FROM t"), "[(2,)]");
+}
+
 TEST_F(Command, StatementsThatHoldAQueryRunOnce) {
   for (const char* sql : {"WITH n AS (SELECT 7) INSERT INTO t SELECT * FROM n",
                           "CREATE TABLE u AS SELECT a FROM t WHERE a = 7"}) {

@@ -47,8 +47,30 @@ TEST(EngineSQL, EveryMarkerHasTheNameOfItsParameter) {
     EXPECT_EQ(parsed.Text, text);
     EXPECT_EQ(parsed.ParamNames, names) << sql;
   }
-  EXPECT_EQ(ParseEngineSQL("UPDATE t SET a = :x, b = ? RETURNING ?", kAdoNetSQLInfo, false).Text,
-            "UPDATE t SET a = :x, b = :p1 RETURNING ?");
+}
+
+TEST(EngineSQL, WithoutScanningAQuestionMarkStillTakesNoNameOfTheText) {
+  const struct {
+    std::string_view sql;
+    std::string_view text;
+    Names names;
+  } cases[] = {
+      {"SELECT * FROM t WHERE a = :p1 AND b = ?",
+       "SELECT * FROM t WHERE a = :p1 AND b = :p2",
+       {"p2"}},
+      {"?, :P1, :p2, ?", ":p3, :P1, :p2, :p4", {"p3", "p4"}},
+      {"UPDATE t SET a = :x, b = ? RETURNING ?",
+       "UPDATE t SET a = :x, b = :p1 RETURNING ?",
+       {"p1"}},
+      {"INSERT INTO t VALUES (?) RETURNING a INTO :p1, ?",
+       "INSERT INTO t VALUES (:p2) RETURNING a INTO :p1, ?",
+       {"p2"}},
+  };
+  for (const auto& [sql, text, names] : cases) {
+    const TEngineSQL parsed = ParseEngineSQL(sql, kAdoNetSQLInfo, false);
+    EXPECT_EQ(parsed.Text, text);
+    EXPECT_EQ(parsed.ParamNames, names) << sql;
+  }
 }
 
 TEST(EngineSQL, SchemaOnlyTextLosesItsConditionsAndTheirParameters) {
