@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "runtime/exception.h"
+#include "runtime/rounding.h"
 
 namespace tazmir {
 namespace {
@@ -41,9 +43,15 @@ TDateTime TicksToDateTime(int64_t ticks) {
 }
 
 int64_t DateTimeToTicks(TDateTime value) {
-  const TTimeStamp stamp = ToTimeStamp(value);
-  CheckInCalendar(stamp.Date >= kFirstDay && stamp.Date <= kLastDay);
-  return TicksOf(stamp);
+  // Also before day 0 the fraction counts forward from the whole day.
+  const double whole = std::trunc(value.days);
+  const std::optional<int64_t> milliseconds =
+      TryRound<int64_t>(std::abs(value.days - whole) * kMillisecondsPerDay);
+  CheckInCalendar(std::abs(whole) <= kLastDay.value && milliseconds);
+  const int64_t ticks = TicksOf({TDayNumber{static_cast<int32_t>(whole) + kDateTimeEpoch.value}}) +
+                        *milliseconds * kTicksPerMillisecond;
+  CheckInCalendar(ticks >= 0 && ticks <= kLastMillisecond);
+  return ticks;
 }
 
 TSQLTimeStamp TicksToSQLTimeStamp(int64_t ticks) {

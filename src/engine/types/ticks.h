@@ -12,7 +12,7 @@ namespace tazmir {
 
 // The calendar's last millisecond is cut rather than rounded into the year 10000.
 [[nodiscard]] TDateTime TicksToDateTime(int64_t ticks);
-// Rounds to milliseconds.
+// Rounds to milliseconds, a half to the even one.
 [[nodiscard]] int64_t DateTimeToTicks(TDateTime value);
 
 // These are exact to the microsecond. The blank record counts as 1899-12-30.

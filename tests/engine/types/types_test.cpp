@@ -4,6 +4,9 @@
 #include "engine/types/column_typing.h"
 #include "engine/types/map_rules.h"
 #include "engine/types/ticks.h"
+#include "runtime/format.h"
+#include "support/files.h"
+#include "support/process.h"
 #include "support/raises.h"
 
 namespace tazmir {
@@ -114,6 +117,32 @@ TEST(Ticks, DateTimesCrossBothWays) {
   for (const auto& [ticks, days] : cases) {
     EXPECT_EQ(TicksToDateTime(ticks).days, days);
     EXPECT_EQ(DateTimeToTicks({days}), ticks);
+  }
+}
+
+TEST(Ticks, AHalfMillisecondGoesToTheEvenOne) {
+  // m/2048 of a day is m times 42187.5 ms: a half after an odd count for m = 1, an even one for 3.
+  const std::pair<int, int> cases[] = {{0, 1},  {0, 3},  {1, 1},     {1, 3},     {-1, 1},
+                                       {-1, 3}, {-2, 5}, {45000, 3}, {-45000, 1}};
+  std::string input;
+  for (const auto& [whole, m] : cases) input += Format("%d %d\n", whole, m);
+  const auto expected = test::Split(test::RunPython(R"(
+import datetime, decimal, sys
+for line in sys.stdin:
+    whole, m = map(int, line.split())
+    days = whole + m / 2048 if whole >= 0 else whole - m / 2048
+    milliseconds = abs(decimal.Decimal(days) - whole) * 86400000
+    assert milliseconds % 1 == decimal.Decimal("0.5")
+    milliseconds = milliseconds.to_integral_value(decimal.ROUND_HALF_EVEN)
+    at = datetime.datetime(1899, 12, 30) + datetime.timedelta(whole, milliseconds=int(milliseconds))
+    print((at - datetime.datetime(1, 1, 1)) // datetime.timedelta(microseconds=1) * 10)
+)",
+                                                    input));
+  ASSERT_EQ(expected.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto [whole, m] = cases[i];
+    const double days = whole >= 0 ? whole + m / 2048.0 : whole - m / 2048.0;
+    EXPECT_EQ(std::to_string(DateTimeToTicks({days})), expected[i]) << days;
   }
 }
 
