@@ -3,6 +3,7 @@
 
 #include "datatypemap/cases.h"
 #include "datatypemap/routines/sink.h"
+#include "runtime/bytes.h"
 #include "values/blob.h"
 #include "values/string_heap.h"
 
@@ -38,6 +39,43 @@ TEST(Text, OffsetBeyondTheRoomWritesNothing) {
   EXPECT_EQ(TDataConverters::CopyAnsiChars("a", 0, info), csStringTruncated);
   EXPECT_EQ(info.DestLength, 2);
   EXPECT_STREQ(dest, "xyz");
+}
+
+// A block of the heap that holds `bytes`, followed by one whose bytes must not show through.
+uint8_t* HeapBlock(TStringHeap& heap, std::string_view bytes) {
+  uint8_t* block = heap.AllocStr(bytes.size());
+  CopyBytes(AsBytes(bytes), block);
+  std::fill_n(heap.AllocStr(1000), 1000, 'Q');
+  return block;
+}
+
+TEST(Text, AnOffsetPastTheOldValueKeepsWhatItHasAndZeros) {
+  const std::string zeros(397, '\0');
+  const struct {
+    TDataType type;
+    std::string_view old_block;
+    std::string new_block;
+  } cases[] = {
+      {dtAnsiStringRef, {"abc", 4}, "abc" + zeros + std::string("xyz", 4)},
+      {dtWideStringRef,
+       {"a\0b\0c\0\0", 8},
+       std::string("a\0b\0c\0", 6) + zeros + zeros + std::string("x\0y\0z\0\0", 8)},
+      {dtVarBytesRef, {"\3\0abc", 5}, std::string("\x93\x01", 2) + "abc" + zeros + "xyz"},
+  };
+  TStringHeap heap;
+  for (const auto& [type, old_block, new_block] : cases) {
+    uint8_t* cell = HeapBlock(heap, old_block);
+    TConvertInfo info{.StringHeap = &heap,
+                      .Source = "xyz",
+                      .SourceLength = 3,
+                      .Dest = &cell,
+                      .DestOffset = 400,
+                      .DestLength = 500};
+    ASSERT_EQ(ConverterOf(dtAnsiString, type)(info), csSuccess);
+    EXPECT_EQ(info.DestLength, 403);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(cell), new_block.size()), new_block)
+        << static_cast<int>(type);
+  }
 }
 
 TEST(Text, Encodings) {

@@ -1,5 +1,6 @@
 #include "datatypemap/routines/sink.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -36,6 +37,21 @@ TAdmission Admit(size_t length, int32_t limit, TLayout dest, TConvertInfo& info)
   return {static_cast<size_t>(room), status};
 }
 
+// How many of its first `wanted` units an old heap value has.
+size_t HeldUnits(const uint8_t* old_value, TLayout dest, size_t wanted) {
+  if (!old_value) return 0;
+  if (dest.counted) return std::min<size_t>(LoadUnaligned<TValueLen>(old_value), wanted);
+  if (dest.content == TContent::kBytes) return wanted;
+  const size_t unit = UnitSize(dest.content);
+  const auto is_terminator = [&](size_t index) {
+    const uint8_t* start = old_value + index * unit;
+    return std::all_of(start, start + unit, [](uint8_t byte) { return byte == 0; });
+  };
+  size_t units = 0;
+  while (units < wanted && !is_terminator(units)) ++units;
+  return units;
+}
+
 // Has `fill` write `size` bytes into an inline or heap destination, and frames them. The source may
 // be the destination, so nothing of it is touched or released before `fill` has run.
 template <class Fill>
@@ -55,11 +71,9 @@ void StoreInMemory(size_t size, TLayout dest, TConvertInfo& info, Fill fill) {
 
   if (in_heap) {
     auto* old_value = LoadUnaligned<uint8_t*>(info.Dest);
-    if (old_value) {
-      std::copy_n(old_value + prefix, kept, value + prefix);
-    } else {
-      std::fill_n(value + prefix, kept, 0);
-    }
+    const size_t held = HeldUnits(old_value, dest, info.DestOffset) * unit;
+    if (held > 0) std::copy_n(old_value + prefix, held, value + prefix);
+    std::fill_n(value + prefix + held, kept - held, 0);
     info.StringHeap->DisposeBuf(old_value);
     StoreUnaligned(info.Dest, value);
   }

@@ -5,7 +5,10 @@
 // ignored. SourceLength becomes the length of what there was to write, and DestLength that of the
 // destination's new value or, after a refusal, the room that there was.
 //
-// A heap destination gets a new block, and its old one is released. A blob is put in cached mode.
+// A heap destination gets a new block, and its old one is released. The new block takes the first
+// DestOffset units from the old value as far as it reaches (a text to its terminator, counted bytes
+// to their count), and zeros after that. Bytes without a count carry their length in no cell, so
+// the caller answers for there being DestOffset of them. A blob is put in cached mode.
 #pragma once
 
 #include <cstdint>
