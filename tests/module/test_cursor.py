@@ -2,6 +2,7 @@
 
 import array
 import contextlib
+import operator
 import sqlite3
 import uuid
 
@@ -326,7 +327,40 @@ class FetchTest(DatabaseTest):
             'name="id", type_code=3012 (INT32), display_size=None, internal_size=4, '
             "precision=None, scale=None, null_ok=False>",
         )
-        with self.raises(IndexError, "index out of range"):
-            number[7]
+        for index in 7, -8:
+            with self.raises(IndexError, "index out of range"):
+                number[index]
+        with self.raises(TypeError):
+            number["name"]
         blank = type(number)()
         self.assertEqual((blank.name, tuple(blank)), (None, ("", 0, None, None, None, None, None)))
+
+    def test_a_description_slices_compares_and_hashes_as_the_tuple_of_its_items(self):
+        self.cursor.execute("CREATE TABLE d (id Int32 NOT NULL, name String(10))")
+        number, text = self.cursor.execute("SELECT * FROM d").description
+        values = tuple(number)
+        self.assertSame(number[:2], ("id", 3012))
+        for key in slice(None, None, -1), slice(-3, -1), slice(9, 20), slice(1, 7, 2):
+            self.assertSame(number[key], values[key])
+        self.assertSame(number[-1], False)
+
+        def outcome(operation, left, right):
+            try:
+                return operation(left, right)
+            except TypeError:
+                return TypeError
+
+        for other in values, values[:2], tuple(text), list(values), number, text, None:
+            as_tuple = tuple(other) if isinstance(other, type(number)) else other
+            for operation in operator.eq, operator.ne, operator.lt, operator.ge:
+                ours = outcome(operation, number, other), outcome(operation, other, number)
+                theirs = outcome(operation, values, as_tuple), outcome(operation, as_tuple, values)
+                self.assertEqual(ours, theirs)
+        self.assertTrue(number == values == number and values != text and number < text)
+        self.assertEqual(hash(number), hash(values))
+        self.assertEqual({number: 1}[values], 1)
+
+        peer = sqlite3.connect(":memory:")
+        self.addCleanup(peer.close)
+        peer_columns = peer.execute("SELECT 1 AS id, 'x' AS name").description
+        self.assertEqual([c[:1] for c in (number, text)], [c[:1] for c in peer_columns])

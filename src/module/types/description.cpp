@@ -52,6 +52,37 @@ PyRef Item(PyObject* self, Py_ssize_t index) {
   return kItems[index](self);
 }
 
+PyRef AsTuple(PyObject* self) {
+  PyRef tuple = PyRef::Adopt(PyTuple_New(Length(self)));
+  for (Py_ssize_t i = 0; i < Length(self); ++i) {
+    PyTuple_SET_ITEM(tuple.get(), i, Item(self, i).Detach());
+  }
+  return tuple;
+}
+
+// A slice is one of the tuple of the seven values; an index reads only its item.
+PyRef Subscript(PyObject* self, PyObject* key) {
+  if (PySlice_Check(key)) return PyRef::Adopt(PyObject_GetItem(AsTuple(self).get(), key));
+  if (!PyIndex_Check(key)) {
+    RaiseClassError(
+        PyExc_TypeError,
+        Format("description indices must be integers or slices, not %s", Py_TYPE(key)->tp_name));
+  }
+  const Py_ssize_t index = PyNumber_AsSsize_t(key, PyExc_IndexError);
+  if (index == -1 && PyErr_Occurred()) throw EPythonPending();
+  return Item(self, index < 0 ? index + Length(self) : index);
+}
+
+// As the tuple of the seven values compares and hashes, also with another description.
+PyRef Compare(PyObject* self, PyObject* other, int operation) {
+  const PyRef theirs = TypeObject<TPythonDescriptionType>().IsInstance(other)
+                           ? AsTuple(other)
+                           : PyRef::Retain(other);
+  return PyRef::Adopt(PyTuple_Type.tp_richcompare(AsTuple(self).get(), theirs.get(), operation));
+}
+
+Py_hash_t Hash(PyObject* self) { return PyObject_Hash(AsTuple(self).get()); }
+
 void Init(PyObject* self, PyObject* /*args*/, PyObject* /*keywords*/) { Column(self) = {}; }
 
 PyRef Repr(PyObject* self) {
@@ -89,12 +120,17 @@ TPythonDescriptionType::TPythonDescriptionType()
       {},
   };
   static PySequenceMethods sequence{.sq_length = kGuarded<Length>, .sq_item = kGuarded<Item>};
+  static PyMappingMethods mapping{.mp_length = kGuarded<Length>,
+                                  .mp_subscript = kGuarded<Subscript>};
 
   HoldState<TPyDescription>();
   record_.tp_init = kGuarded<Init>;
   record_.tp_repr = kGuarded<Repr>;
   record_.tp_getset = attributes;
+  record_.tp_richcompare = kGuarded<Compare>;
+  record_.tp_hash = kGuarded<Hash>;
   record_.tp_as_sequence = &sequence;
+  record_.tp_as_mapping = &mapping;
 }
 
 PyRef DescribeField(const TCRFieldDesc& field) {

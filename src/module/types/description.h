@@ -8,7 +8,8 @@ namespace tazmir {
 
 class TCRFieldDesc;
 
-// `description`: the seven things that the DB-API tells of a column, by index and by name.
+// `description`: the seven things that the DB-API tells of a column, by index and by name. It
+// slices, compares and hashes as the tuple of those seven values would.
 class TPythonDescriptionType final : public TPythonObjectType {
  public:
   TPythonDescriptionType();
