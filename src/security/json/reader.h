@@ -76,7 +76,7 @@ class TCustomJSONReader {
   virtual int64_t ReadInt64() = 0;
   virtual double ReadDouble() = 0;
   virtual std::string ReadDecimal128() = 0;
-  virtual TDateTime ReadDateTime() = 0;
+  virtual TUnixTimeMs ReadDateTime() = 0;
   virtual TJSONOid ReadObjectId() = 0;
   virtual Binary ReadBinary() = 0;
   virtual void ReadUndefined() {}

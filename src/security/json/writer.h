@@ -57,7 +57,7 @@ class TCustomJSONWriter {
   virtual void WriteInt64(int64_t value, bool extended) = 0;
   virtual void WriteDouble(double value) = 0;
   virtual void WriteDecimal128(std::string_view text) = 0;
-  virtual void WriteDateTime(TDateTime value) = 0;
+  virtual void WriteDateTime(TUnixTimeMs value) = 0;
   virtual void WriteObjectId(const TJSONOid& id) = 0;
   virtual void WriteTimestamp(int32_t t, int32_t i) = 0;
   virtual void WriteBinary(ByteView data, int32_t subtype) = 0;

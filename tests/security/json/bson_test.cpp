@@ -1,6 +1,11 @@
+#include <array>
+#include <limits>
+
+#include "runtime/date_text.h"
 #include "runtime/format.h"
 #include "security/json/bson/decimal128.h"
 #include "security/json/documents.h"
+#include "security/json/object/object_deserializer.h"
 #include "support/files.h"
 #include "support/process.h"
 
@@ -111,12 +116,60 @@ TEST(Bson, RefusesFalseLengthsAndUnknownTypes) {
            {"0d000000 0e6100 0100000000 00", "Invalid Object"},
            {"10000000 046100 08000000 0e3000 00 00", "Invalid Array"},
            {"07000000 0a00 00", "Invalid value"},
-           {"10000000 096100 00dc1fd277e60000 00", "Invalid DateTime"},
-           {"10000000 096100 0000000000000080 00", "Invalid DateTime"},
            {"08000000 146100 00",
             "Internal error in TJSONBinaryReader.ReadTag.\r\nInvalid Tag: 20"},
        }) {
     EXPECT_RAISES(FromBson(FromHex(hex)), Exception, message) << hex;
+  }
+}
+
+// A date-time is any count of milliseconds since 1970; only the years 1 to 9999 have a text and a
+// TDateTime, which Python's datetime gives for each count.
+TEST(Bson, EveryDateTimeReadsAndWritesBackUnchanged) {
+  constexpr std::array<int64_t, 10> kCounts = {std::numeric_limits<int64_t>::min(),
+                                               std::numeric_limits<int64_t>::min() + 1,
+                                               -62'135'596'800'001,
+                                               -62'135'596'800'000,
+                                               -21'600'000,
+                                               -1,
+                                               0,
+                                               253'402'300'799'999,
+                                               253'402'300'800'000,
+                                               std::numeric_limits<int64_t>::max()};
+  std::string counts;
+  for (const int64_t count : kCounts) counts += Format("%d ", count);
+  const auto theirs = Split(RunPython(R"py(
+import struct, sys
+from datetime import datetime, timedelta
+for count in map(int, sys.stdin.read().split()):
+    try:
+        text = (datetime(1970, 1, 1) + timedelta(milliseconds=count)).isoformat(" ", "milliseconds")
+    except OverflowError:
+        text = "none"
+    print((struct.pack("<i", 16) + b"\x09v\x00" + struct.pack("<q", count) + b"\x00").hex(), text)
+)py",
+                                      counts));
+  ASSERT_EQ(theirs.size(), kCounts.size());
+  for (size_t i = 0; i < kCounts.size(); ++i) {
+    TBytes bytes = FromHex("10000000 097600 0000000000000000 00");
+    StoreLittleEndian(bytes.data() + 7, kCounts[i]);
+    const std::string hex = theirs[i].substr(0, theirs[i].find(' '));
+    const std::string text = theirs[i].substr(hex.size() + 1);
+    ASSERT_EQ(ToHex(bytes), hex) << kCounts[i];
+
+    const JSONValuePtr tree = FromBson(bytes);
+    EXPECT_EQ(ToHex(ToBson(tree)), hex);
+    TCRJSONValue& date = Find(tree, "v");
+    if (text == "none") {
+      EXPECT_RAISES(TextOf(tree), JSONException, "Invalid DateTime") << hex;
+      EXPECT_RAISES(TJSONToObjectDeserializer::JSONValueToVariant(date, TVarType::varDate, nullptr),
+                    InvalidDataException, "Invalid DateTime");
+    } else {
+      EXPECT_EQ(TextOf(tree), Format(R"({"v":{"$date":"%s"}})", text));
+      const Variant value =
+          TJSONToObjectDeserializer::JSONValueToVariant(date, TVarType::varDate, nullptr);
+      EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", value.To<TDateTime>()), text);
+    }
   }
 }
 

@@ -200,7 +200,8 @@ TEST(JSONSerializer, RefusesWhatIsNoValueInsideATree) {
     EXPECT_RAISES(ToBson(root), JSONException, "Invalid value");
   }
   EXPECT_RAISES(TCRJSONRegex().GetAsString(), JSONException, "Invalid value");
-  EXPECT_RAISES(TCRJSONDateTime({1e9}).GetAsString(), JSONException, "Invalid DateTime");
+  EXPECT_RAISES(TCRJSONDateTime({253'402'300'800'000}).GetAsString(), JSONException,
+                "Invalid DateTime");
 }
 
 }  // namespace

@@ -7,10 +7,6 @@ namespace {
 
 using enum TCRJSONTag;
 
-constexpr int64_t UnixMillisecondsOf(TDayNumber day) {
-  return int64_t{day.value - kUnixEpoch.value} * kMillisecondsPerDay;
-}
-
 }  // namespace
 
 // A document that is cut short is left for the cursor to find.
@@ -46,17 +42,6 @@ std::string_view TJSONBinaryReader::ReadAnsiString(TJSONStringRole role) {
 
 std::string TJSONBinaryReader::ReadDecimal128() {
   return Decimal128ToString(cursor_.Take<TDecimal128>());
-}
-
-TDateTime TJSONBinaryReader::ReadDateTime() {
-  constexpr int64_t kFirst = UnixMillisecondsOf(kFirstDay);
-  constexpr int64_t kEnd = UnixMillisecondsOf(kLastDay) + kMillisecondsPerDay;
-  const int64_t milliseconds = ReadInt64();
-  CheckJSON(milliseconds >= kFirst && milliseconds < kEnd, jtDateTime);
-  const int64_t elapsed = milliseconds - kFirst;
-  const TDayNumber day{kFirstDay.value + static_cast<int32_t>(elapsed / kMillisecondsPerDay)};
-  const TTimeOfDay time{static_cast<int32_t>(elapsed % kMillisecondsPerDay)};
-  return DateTimeFromTimeStamp({day, time});
 }
 
 TCustomJSONReader::Binary TJSONBinaryReader::ReadBinary() {

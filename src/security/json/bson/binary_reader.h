@@ -39,8 +39,7 @@ class TJSONBinaryReader final : public TJSONStreamReader {
   int64_t ReadInt64() override { return cursor_.Take<int64_t>(); }
   double ReadDouble() override { return cursor_.Take<double>(); }
   std::string ReadDecimal128() override;
-  // Raises JSONException outside the years 1 to 9999.
-  TDateTime ReadDateTime() override;
+  TUnixTimeMs ReadDateTime() override { return {ReadInt64()}; }
   TJSONOid ReadObjectId() override { return cursor_.Take<TJSONOid>(); }
   Binary ReadBinary() override;
   int32_t ReadTimestampTime() override;

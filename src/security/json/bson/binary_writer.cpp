@@ -40,13 +40,6 @@ TDecimal128 ParseDecimal(std::string_view text) {
   RaiseInvalidJSON(jtDecimal128);
 }
 
-int64_t UnixMilliseconds(TDateTime value) {
-  const std::optional<TTimeStamp> stamp = TryToTimeStamp(value);
-  if (!stamp) RaiseInvalidJSON(jtDateTime);
-  const int64_t days = int64_t{stamp->Date.value} - kUnixEpoch.value;
-  return days * kMillisecondsPerDay + stamp->Time.milliseconds;
-}
-
 int32_t ToLength(size_t size) {
   CheckJSON(std::in_range<int32_t>(size));
   return static_cast<int32_t>(size);
@@ -108,12 +101,10 @@ size_t Measure(TCRJSONValue& node) {
       return 4;
     case jtInt64:
     case jtDouble:
+    case jtDateTime:
       return 8;
     case jtObjectId:
       return sizeof(TJSONOid);
-    case jtDateTime:
-      UnixMilliseconds(static_cast<TCRJSONDateTime&>(node).GetValue());
-      return 8;
     case jtDecimal128:
       ParseDecimal(node.GetAsString());
       return 16;
@@ -187,7 +178,7 @@ void TJSONBinaryWriter::WriteDecimal128(std::string_view text) {
   PutInteger(value.High);
 }
 
-void TJSONBinaryWriter::WriteDateTime(TDateTime value) { PutInteger(UnixMilliseconds(value)); }
+void TJSONBinaryWriter::WriteDateTime(TUnixTimeMs value) { PutInteger(value.milliseconds); }
 
 void TJSONBinaryWriter::WriteTimestamp(int32_t t, int32_t i) {
   PutInteger(i);

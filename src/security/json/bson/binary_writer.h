@@ -32,7 +32,7 @@ class TJSONBinaryWriter final : public TJSONStreamWriter {
   void WriteInt64(int64_t value, bool) override;
   void WriteDouble(double value) override;
   void WriteDecimal128(std::string_view text) override;
-  void WriteDateTime(TDateTime value) override;
+  void WriteDateTime(TUnixTimeMs value) override;
   void WriteObjectId(const TJSONOid& id) override { PutBytes(id); }
   void WriteTimestamp(int32_t t, int32_t i) override;
   void WriteBinary(ByteView data, int32_t subtype) override;

@@ -49,7 +49,11 @@ Variant ToDouble(const TCRJSONValue& node) {
 }
 
 Variant ToDate(const TCRJSONValue& node) {
-  if (const auto* date = node.As<TCRJSONDateTime>()) return date->GetValue();
+  if (const auto* date = node.As<TCRJSONDateTime>()) {
+    const std::optional<TTimeStamp> stamp = TryToTimeStamp(date->GetValue());
+    if (!stamp) throw InvalidDataException(std::string(InfoOf(jtDateTime).Error));
+    return DateTimeFromTimeStamp(*stamp);
+  }
   if (const auto* text = node.As<TCRJSONString>()) {
     try {
       return JSONStrToDateTime(text->GetValue());

@@ -194,14 +194,15 @@ std::string TJSONTextReader::ReadDecimal128() {
   return text;
 }
 
-TDateTime TJSONTextReader::ReadDateTime() {
+TUnixTimeMs TJSONTextReader::ReadDateTime() {
   const std::string_view text = ExpectString(jtDateTime);
   // The parser would take what a date lacks from today's.
   const bool has_whole_date = std::ranges::count(text, '-') == 2;
   const std::optional<TDateTime> value = TryStrToDateTime(text);
-  if (!has_whole_date || !value) RaiseInvalidJSON(jtDateTime);
+  const std::optional<TTimeStamp> stamp = value ? TryToTimeStamp(*value) : std::nullopt;
+  if (!has_whole_date || !stamp) RaiseInvalidJSON(jtDateTime);
   ExpectSymbol('}', jtDateTime);
-  return *value;
+  return ToUnixTimeMs(*stamp);
 }
 
 TJSONOid TJSONTextReader::ReadObjectId() {

@@ -57,7 +57,7 @@ class TJSONTextReader final : public TJSONStreamReader {
 
   int64_t ReadInt64() override;
   std::string ReadDecimal128() override;
-  TDateTime ReadDateTime() override;
+  TUnixTimeMs ReadDateTime() override;
   TJSONOid ReadObjectId() override;
   Binary ReadBinary() override;
   void ReadUndefined() override;

@@ -111,9 +111,9 @@ void TJSONTextWriter::WriteDecimal128(std::string_view text) {
   PutExtendedString(jtDecimal128, text);
 }
 
-void TJSONTextWriter::WriteDateTime(TDateTime value) {
+void TJSONTextWriter::WriteDateTime(TUnixTimeMs value) {
   const std::optional<TTimeStamp> stamp = TryToTimeStamp(value);
-  if (!stamp || stamp->Date < kFirstDay || stamp->Date > kLastDay) RaiseInvalidJSON(jtDateTime);
+  if (!stamp) RaiseInvalidJSON(jtDateTime);
   PutExtendedString(jtDateTime, FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", *stamp));
 }
 

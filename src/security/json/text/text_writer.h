@@ -58,7 +58,7 @@ class TJSONTextWriter final : public TJSONStreamWriter {
   void WriteDouble(double value) override;
   void WriteDecimal128(std::string_view text) override;
   // Without a zone. Raises JSONException outside the years 1 to 9999.
-  void WriteDateTime(TDateTime value) override;
+  void WriteDateTime(TUnixTimeMs value) override;
   void WriteObjectId(const TJSONOid& id) override;
   void WriteTimestamp(int32_t t, int32_t i) override;
   void WriteBinary(ByteView data, int32_t subtype) override;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "runtime/bytes.h"
-#include "runtime/date_time.h"
+#include "security/json/value/unix_time.h"
 #include "security/json/value/value.h"
 
 namespace tazmir {
@@ -79,7 +79,7 @@ using TCRJSONBoolean = TJSONScalar<TCRJSONTag::jtBoolean, bool>;
 using TCRJSONInt32 = TJSONScalar<TCRJSONTag::jtInt32, int32_t>;
 using TCRJSONInt64 = TJSONScalar<TCRJSONTag::jtInt64, int64_t>;
 using TCRJSONDouble = TJSONScalar<TCRJSONTag::jtDouble, double, 0>;
-using TCRJSONDateTime = TJSONScalar<TCRJSONTag::jtDateTime, TDateTime>;
+using TCRJSONDateTime = TJSONScalar<TCRJSONTag::jtDateTime, TUnixTimeMs>;
 using TCRJSONObjectId = TJSONScalar<TCRJSONTag::jtObjectId, TJSONOid, 0>;
 // Only as the data of a TCRJSONBinary.
 using TCRJSONBytes = TJSONScalar<TCRJSONTag::jtBytes, TBytes, 0>;
