@@ -16,7 +16,7 @@ struct TDecimal128 {
 
 // Reads a sign, then digits with an optional point and exponent, or "inf", "infinity" or "nan" in
 // any letter case. It never rounds: what 34 digits times 10^-6176 to 10^6111 cannot hold gives
-// nothing, as does any other text.
+// nothing, as does any other text. Every character counts: "12abc" is refused, however long.
 [[nodiscard]] std::optional<TDecimal128> Decimal128FromString(std::string_view text);
 
 // Keeps trailing zeros: "123.45", "0.00", "1E3", "1E-7", "-Infinity", "NaN". A coefficient of more

@@ -48,6 +48,7 @@ class TJSONTextReader final : public TJSONStreamReader {
 
   // Takes the next lexeme whatever it is.
   std::string_view ReadAnsiString(TJSONStringRole) override;
+  // The text must be a JSON number, "+Inf" or "-Inf"; any other raises "Invalid Number".
   Number ReadNumber() override;
   bool ReadBoolean() override;
 
