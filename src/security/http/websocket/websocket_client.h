@@ -205,7 +205,7 @@ class TVxWebSocketClient {
   void HandleControlFrame(const TWebSocketFrame& frame);
   void DeliverControlMessages();
   void HandleTransportClosed(uint64_t generation);
-  void FailConnection(TVxSecureConnection& connection, const std::exception& error);
+  void FailConnection(TVxSecureConnection& connection, const std::exception& error) noexcept;
 
   void ReportAsyncError(const std::exception& error);
   void DeliverAsyncError();

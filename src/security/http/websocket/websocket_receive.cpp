@@ -4,6 +4,7 @@
 #include "foundation/time/tick_count.h"
 #include "runtime/stream.h"
 #include "runtime/utility.h"
+#include "security/base/error.h"
 #include "security/base/timed_wait.h"
 #include "security/http/connection/secure_connection.h"
 #include "security/http/websocket/websocket_client.h"
@@ -59,11 +60,15 @@ void TVxWebSocketClient::HandleReceive(uint64_t generation) {
       const std::lock_guard lock(state_mutex_);
       if (!first || generation == generation_) connection = connection_;
     }
+    // Whatever a handler raises ends only the connection: the pass must still finish below, or
+    // every later release would wait for it for ever.
     if (connection) {
       try {
         ReadFrames(*connection);
       } catch (const std::exception& error) {
         FailConnection(*connection, error);
+      } catch (...) {
+        FailConnection(*connection, EVxError(TVxErrorCode::seInternalError));
       }
     }
     // ReleaseConnection waits for the end of the pass and holds its own reference meanwhile, so
@@ -103,8 +108,12 @@ void TVxWebSocketClient::ReadFrames(TVxSecureConnection& connection) {
 }
 
 void TVxWebSocketClient::FailConnection(TVxSecureConnection& connection,
-                                        const std::exception& error) {
-  ReportAsyncError(error);
+                                        const std::exception& error) noexcept {
+  try {
+    ReportAsyncError(error);
+  } catch (...) {
+    // A handler that fails over a failure has nobody left to tell.
+  }
   self_close_ = true;
   try {
     SendCloseFrame(ToUnderlying(csAbnormalClosure), "");

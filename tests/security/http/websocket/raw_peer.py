@@ -2,8 +2,9 @@
 # handshake with `head` ("{accept}" stands for the right value) followed by the bytes of `frames` in
 # hex, in one write. With "stay" it then prints each frame that the client sends, as
 # "opcode payload-in-hex", and echoes a close frame, until the client closes; with "leave" it closes
-# at once. With a certificate and its key it speaks TLS.
-# Arguments: port head frames [stay|leave [certificate key]].
+# at once; "later" holds `frames` back until the client's first frame, and then stays. With a
+# certificate and its key it speaks TLS.
+# Arguments: port head frames [stay|leave|later [certificate key]].
 import base64
 import hashlib
 import socket
@@ -23,7 +24,7 @@ def read_exactly(conn, count):
     return data
 
 
-def print_frames(conn):
+def print_frames(conn, held_back):
     try:
         while True:
             first, second = read_exactly(conn, 2)
@@ -35,6 +36,8 @@ def print_frames(conn):
             key = read_exactly(conn, 4) if second & 0x80 else b"\0\0\0\0"
             payload = bytes(b ^ key[i % 4] for i, b in enumerate(read_exactly(conn, length)))
             print(first & 0x0F, payload.hex(), flush=True)
+            conn.sendall(held_back)
+            held_back = b""
             if first & 0x0F == 8:
                 conn.sendall(bytes([0x88, len(payload)]) + payload)
     except (EOFError, ConnectionError):
@@ -55,7 +58,9 @@ key = next(line.split(b":", 1)[1].strip() for line in request.split(b"\r\n")
            if line.lower().startswith(b"sec-websocket-key:"))
 accept = base64.b64encode(hashlib.sha1(key + GUID).digest()).decode()
 head = sys.argv[2].replace("{accept}", accept).replace("\\r\\n", "\r\n")
-conn.sendall(head.encode() + bytes.fromhex(sys.argv[3]))
-if len(sys.argv) > 4 and sys.argv[4] == "stay":
-    print_frames(conn)
+mode = sys.argv[4] if len(sys.argv) > 4 else "leave"
+frames = bytes.fromhex(sys.argv[3])
+conn.sendall(head.encode() + (b"" if mode == "later" else frames))
+if mode != "leave":
+    print_frames(conn, frames if mode == "later" else b"")
 conn.close()

@@ -13,6 +13,7 @@
 #include "runtime/event.h"
 #include "runtime/format.h"
 #include "runtime/stream.h"
+#include "runtime/thread.h"
 #include "support/files.h"
 #include "support/pki.h"
 #include "support/process.h"
@@ -51,6 +52,13 @@ class Server {
         std::string(frames),  stay ? "stay" : "leave"};
     if (identity) command.insert(command.end(), {identity->certificate, identity->key});
     return std::make_unique<Server>(command);
+  }
+
+  // The hand-made one, holding `frames` back until the client's first frame, and then staying.
+  static std::unique_ptr<Server> Later(uint16_t port, std::string_view frames) {
+    return std::make_unique<Server>(
+        test::Command{test::kSystemPython, test::TestFile("security/http/websocket/raw_peer.py"),
+                      std::to_string(port), kHead, std::string(frames), "later"});
   }
 
   explicit Server(const test::Command& command) : process_(command) {
@@ -328,6 +336,58 @@ TEST_F(WebSocketClient, ABadFrameIsReportedAndClosesWithAnEmptyCloseFrame) {
     EXPECT_EQ(client_.CloseStatus(), TVxWebSocketCloseStatus::csAbnormalClosure);
     ASSERT_TRUE(Eventually([&] { return !reports_.Errors().empty(); }));
     EXPECT_EQ(reports_.Errors().back(), c.error);
+  }
+}
+
+TEST_F(WebSocketClient, AHandlerThatRaisesLeavesTheClientFitToConnectAgain) {
+  using enum TVxEventCallMode;
+  struct Case {
+    TVxEventCallMode mode;
+    bool later;  // Frames that come with the handshake are read on the thread that connects.
+    const char* frames;
+    const char* error;
+  };
+  const Case cases[] = {
+      {ecDirectly, false, "83020000", "Protocol error: frame type is invalid"},
+      {ecDirectly, true, "83020000", "Protocol error: frame type is invalid"},
+      {ecSynchronous, false, "83020000", "Protocol error: frame type is invalid"},
+      {ecSynchronous, true, "83020000", "Protocol error: frame type is invalid"},
+      {ecDirectly, true, "810178", "Internal Error"},  // What OnMessage raises is no exception.
+  };
+  client_.AfterDisconnect = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Format("%d %d %s", static_cast<int>(c.mode), c.later, c.frames));
+    client_.SetEventsCallMode(c.mode);
+    std::atomic<int> failures = 0;
+    client_.OnAsyncError = [&](TVxWebSocketClient&, const Exception& error) {
+      EXPECT_EQ(error.Message(), c.error);
+      ++failures;
+      throw Exception("the handler gives up");
+    };
+    client_.OnMessage = [](TVxWebSocketClient&, const TBytes&, TVxWebSocketMessageType, bool) {
+      throw 42;
+    };
+    {
+      const auto server =
+          c.later ? Server::Later(port_, c.frames) : Server::Raw(port_, c.frames, true);
+      client_.Connect();
+      if (c.later) client_.SendPing();
+      EXPECT_TRUE(Eventually([&] {
+        CheckSynchronize();
+        return failures > 0 && client_.State() == sAborted;
+      }));
+      EXPECT_EQ(server->Frames().back(), "8 ");
+    }
+    EXPECT_EQ(failures, 1);
+
+    client_.OnMessage = nullptr;
+    const auto echo = Server::Echo(port_);
+    client_.Connect();
+    client_.SendText("again");
+    TBytes received;
+    EXPECT_EQ(client_.ReceiveMessage(received), mtText);
+    EXPECT_EQ(Text(received), "again");
+    client_.Abort();
   }
 }
 
