@@ -48,10 +48,12 @@ constexpr std::array kCloseStatuses = {
 
 bool IsInactive(TVxWebSocketState state) { return state == sClosed || state == sAborted; }
 
-// Peers refuse these numbers in a close frame; they only describe what happened here.
+// The numbers that a close frame may carry (RFC 6455 section 7.4). Peers refuse the others: they
+// are reserved, or only describe what happened here (1005, 1006, 1015).
 bool TravelsInCloseFrame(int status) {
-  return status != 0 && status != ToUnderlying(csEmpty) &&
-         status != ToUnderlying(csAbnormalClosure) && status != ToUnderlying(csTLSHandshakeError);
+  return (status >= ToUnderlying(csNormalClosure) && status <= ToUnderlying(csUnsupportedData)) ||
+         (status >= ToUnderlying(csInvalidPayloadData) && status <= 1014) ||
+         (status >= 3000 && status <= 4999);
 }
 
 // The longest start of `text` within `size` bytes that ends between two characters.

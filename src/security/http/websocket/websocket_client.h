@@ -124,8 +124,9 @@ class TVxWebSocketClient {
   void ConnectTo(std::string_view uri, TVxCancellationToken* token = nullptr);
 
   // Sends a close frame, waits for the server's up to the time-out, and closes the connection.
-  // Statuses that never travel (0, 1005, 1006, 1015) send an empty close frame, and the
-  // description is cut to what fits one.
+  // A status that may not travel (any but 1000 to 1003, 1007 to 1014 and 3000 to 4999) sends an
+  // empty close frame, and the description is cut to what fits one. The server's close is
+  // answered the same way, with its own status and description.
   void Close(TVxWebSocketCloseStatus status = TVxWebSocketCloseStatus::csNormalClosure,
              std::string_view description = {});
 

@@ -13,6 +13,7 @@
 #include "runtime/event.h"
 #include "runtime/format.h"
 #include "runtime/stream.h"
+#include "runtime/text.h"
 #include "runtime/thread.h"
 #include "support/files.h"
 #include "support/pki.h"
@@ -417,6 +418,7 @@ TEST_F(WebSocketClient, CloseSendsOnlyStatusesThatTravel) {
       {TVxWebSocketCloseStatus::csAbnormalClosure, "lost", "8 "},
       {TVxWebSocketCloseStatus::csEmpty, "", "8 "},
       {TVxWebSocketCloseStatus::csUnknown, "", "8 "},
+      {static_cast<TVxWebSocketCloseStatus>(2000), "reserved", "8 "},
       {TVxWebSocketCloseStatus::csPolicyViolation, long_text, cut_frame},
   };
   for (const Case& c : cases) {
@@ -437,6 +439,23 @@ TEST_F(WebSocketClient, CloseSendsOnlyStatusesThatTravel) {
   EXPECT_RAISES(client_.Pong(TBytes(126)), WebSocketException, "Invalid input argument: Data");
   EXPECT_RAISES(client_.Send({}, mtClose), WebSocketException,
                 "Use the Close method to send the close message");
+}
+
+TEST_F(WebSocketClient, TheServersCloseIsEchoedOnlyWithAStatusThatMayTravel) {
+  const std::pair<int, bool> cases[] = {
+      {999, false}, {1000, true}, {1003, true},  {1004, false}, {1005, false}, {1006, false},
+      {1007, true}, {1014, true}, {1015, false}, {1016, false}, {2999, false}, {3000, true},
+      {4000, true}, {4999, true}, {5000, false}, {65535, false}};
+  for (const auto& [status, travels] : cases) {
+    const std::string payload = LowerCase(Format("%.4X", status)) + "627965";  // And "bye".
+    const auto server = Server::Raw(port_, "8805" + payload, true);
+    client_.Connect();
+    EXPECT_EQ(server->Frames(), std::vector<std::string>{"8 " + (travels ? payload : "")})
+        << status;
+    EXPECT_TRUE(Eventually([&] { return client_.State() == sClosed; }));
+    EXPECT_EQ(client_.CloseStatusNumber(), status);
+    EXPECT_EQ(client_.CloseStatusDescription(), "bye");
+  }
 }
 
 TEST_F(WebSocketClient, ReceiveTakesWhatIsQueuedAndNeverCrossesTheEndOfAMessage) {
