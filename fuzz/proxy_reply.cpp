@@ -1,5 +1,7 @@
 // What a proxy answers to each handshake, and what a SOCKS client asks. The input is what arrives.
 
+#include <algorithm>
+
 #include "security/transport/proxy/http_connect.h"
 #include "security/transport/proxy/socks.h"
 #include "security/transport/proxy/system_proxy.h"
@@ -17,6 +19,11 @@ class TRecording final : public TProxyChannel {
     if (buffer.size() > input_.size()) throw SocketException::Unknown();
     CopyBytes(input_.first(buffer.size()), buffer.data());
     input_ = input_.subspan(buffer.size());
+  }
+  size_t ReadArrived(ByteSpan buffer) override {
+    const size_t count = std::min(buffer.size(), input_.size());
+    ReadExact(buffer.first(count));
+    return count;
   }
   void WriteAll(ByteView) override {}
   TSocketAddress Resolve(const std::string&, TIPVersion) override {

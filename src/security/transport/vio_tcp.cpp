@@ -39,6 +39,10 @@ class TCRVioTcp::TChannel final : public TProxyChannel {
     }
   }
 
+  size_t ReadArrived(ByteSpan buffer) override {
+    return vio_.WaitForData(std::chrono::milliseconds(0)) ? vio_.ReadOnce(buffer).Count : 0;
+  }
+
   void WriteAll(ByteView message) override {
     const TVioResult result = vio_.WriteAll(message);
     if (result.Count < message.size()) throw result.Error.value_or(SocketException::Unknown());

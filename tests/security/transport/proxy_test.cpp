@@ -101,17 +101,22 @@ TEST(Proxy, HandshakesSendTheirMessagesAndLeaveWhatFollowsTheReply) {
         {Hex("05 01 00 03 02 6162 01bb"), Hex("05 00 00 03 01 78 0001")}}},
   };
   for (const auto& test : cases) {
+    // Bytes may come right behind the other replies; a SOCKS 5 reply must stand alone.
+    const std::string early = test.proxy.SocksVersion == svSocks5 ? "" : "early";
     for (const auto write : {&TcpStream::Write, &TcpStream::WriteBytewise}) {
       const ScriptedPeer peer([&](TcpStream& client) {
         for (const Exchange& exchange : test.exchanges) {
           EXPECT_EQ(client.Read(exchange.request.size()), exchange.request);
-          (client.*write)(exchange.reply + (&exchange == &test.exchanges.back() ? "early" : ""));
+          (client.*write)(exchange.reply + (&exchange == &test.exchanges.back() ? early : ""));
         }
+        EXPECT_EQ(client.Read(2), "go");
+        client.Write("later");
       });
       TCRVioTcp vio(At(peer.Port(), test.proxy), test.agent, test.host, 443, TIPVersion::ivIPBoth);
       if (test.proxy.SocksVersion == svSocks4) vio.SetIPVersion(TIPVersion::ivIPv4);
       vio.Connect();
-      EXPECT_EQ(ReadText(vio, 10), "early") << test.host;
+      EXPECT_EQ(vio.Write(AsBytes("go")), 2u);
+      EXPECT_EQ(ReadText(vio, early.size() + 5), early + "later") << test.host;
     }
   }
 }
@@ -133,6 +138,9 @@ TEST(Proxy, BadRepliesRaise) {
       {svSocks5, Hex("05 00  05 05 00 01 00000000 0000"), "Socks access denided [5]"},
       {svSocks5, Hex("05 00  05 00 00 02"), "Unknown Socks address type [2]"},
       {svSocks5, Hex("05 00  05 00 00 03 09 78"), "Unknown socket error"},
+      {svSocks5, Hex("05 00  05 00 00 01 7f000001 01bb 00"), "Socks response is too large"},
+      {svSocks5, Hex("05 00  05 00 00 03 01 78 01bb") + "HTTP/1.1 200 OK\r\n\r\n",
+       "Socks response is too large"},
   };
   for (const auto& test : cases) {
     const ScriptedPeer peer([&](TcpStream& client) {

@@ -17,10 +17,12 @@ struct TEndpoint {
 };
 
 // All that a proxy handshake needs of the outside. Each operation succeeds in full or raises
-// SocketException. Handshakes read no byte past their own messages.
+// SocketException. A handshake that succeeds has read no byte past its own messages.
 class TProxyChannel {
  public:
   virtual void ReadExact(ByteSpan buffer) = 0;
+  // Takes what has arrived without waiting for more: 0 when nothing has, and at the end.
+  [[nodiscard]] virtual size_t ReadArrived(ByteSpan buffer) = 0;
   virtual void WriteAll(ByteView message) = 0;
   [[nodiscard]] virtual TSocketAddress Resolve(const std::string& host, TIPVersion ip_version) = 0;
 

@@ -1,6 +1,7 @@
 #include "security/transport/proxy/socks.h"
 
 #include <algorithm>
+#include <array>
 
 #include "runtime/format.h"
 #include "runtime/secure_bytes.h"
@@ -24,6 +25,7 @@ enum TMethod : uint8_t { kNoAuthentication = 0, kPassword = 2, kNoAcceptableMeth
 enum TAddressType : uint8_t { kIPv4 = 1, kDomainName = 3, kIPv6 = 4 };
 
 constexpr const char* kAccessDenied = "Socks access denided";
+constexpr const char* kResponseTooLarge = "Socks response is too large";
 constexpr const char* kUnknownAddressType = "Unknown Socks address type";
 constexpr const char* kUnknownVersion = "Unknown Socks version";
 constexpr const char* kUnsupportedCommand = "Unsupported Socks command type";
@@ -112,7 +114,7 @@ TEndpoint AcceptSocks4Request(TProxyChannel& channel) {
   const int port = ReadPort(channel);
   std::string host = ReadIP<4>(channel);
   for (size_t user_size = 0; channel.Read<1>()[0] != 0; ++user_size) {
-    Require(user_size < kMaxSocks4UserSize, "Socks response is too large");
+    Require(user_size < kMaxSocks4UserSize, kResponseTooLarge);
   }
   Require(command == kConnect, kUnsupportedCommand);
   return {std::move(host), port};
@@ -159,6 +161,10 @@ void Socks5Connect(TProxyChannel& channel, const TEndpoint& target, const TProxy
   if (!ReadSocks5Address(channel, address_type)) {
     throw SocketException(Format("%s [%d]", kUnknownAddressType, address_type));
   }
+  // Nothing has gone through the tunnel yet, so a byte that follows is still the proxy's, and the
+  // tunnelled protocol would take it for the target's.
+  std::array<uint8_t, 1> stray;
+  Require(channel.ReadArrived(stray) == 0, kResponseTooLarge);
 }
 
 TSocksRequest AcceptSocksRequest(TProxyChannel& channel) {

@@ -11,6 +11,7 @@ namespace tazmir {
 void Socks4Connect(TProxyChannel& channel, const TEndpoint& target, const TProxyOptions& proxy);
 
 // `ip_version` is for resolving the target's name on this side, when the options ask for that.
+// A reply that has arrived with bytes after its end is refused.
 void Socks5Connect(TProxyChannel& channel, const TEndpoint& target, const TProxyOptions& proxy,
                    TIPVersion ip_version);
 
