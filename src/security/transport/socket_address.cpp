@@ -21,9 +21,10 @@ struct TLookUp {
   int error_code = 0;
 };
 
+// The error is the resolver's own code, or the system's when the resolver reports a system failure.
 TLookUp LookUp(const std::string& host, int family, int flags = 0) {
-  // The resolver would answer for the text before the NUL.
-  if (host.find('\0') != std::string::npos) return {};
+  // The resolver would answer for the text before the NUL. No host has such a name.
+  if (host.find('\0') != std::string::npos) return {.error_code = EAI_NONAME};
 
   const addrinfo hints{.ai_flags = flags,
                        .ai_family = family,
@@ -31,7 +32,7 @@ TLookUp LookUp(const std::string& host, int family, int flags = 0) {
                        .ai_protocol = IPPROTO_TCP};
   addrinfo* answer = nullptr;
   if (const int status = ::getaddrinfo(host.c_str(), nullptr, &hints, &answer); status != 0) {
-    return {.error_code = status == EAI_SYSTEM ? errno : 0};
+    return {.error_code = status == EAI_SYSTEM ? errno : status};
   }
   const ScopeExit release([answer] { ::freeaddrinfo(answer); });
   return {.address = TSocketAddress(answer->ai_addr)};

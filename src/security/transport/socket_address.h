@@ -58,8 +58,9 @@ class TSocketAddress {
 // Whether ResolveHost answers without asking anybody.
 [[nodiscard]] bool IsNumericHost(const std::string& host);
 
-// The first address of a name or a numeric text, with port 0. Raises SocketException. It cannot be
-// interrupted; TSocket::Resolve can.
+// The first address of a name or a numeric text, with port 0. It cannot be interrupted;
+// TSocket::Resolve can. Raises SocketException "Unknown host" with the resolver's code (an EAI_
+// value), or with the system's error number when the resolver reports a system failure.
 [[nodiscard]] TSocketAddress ResolveHost(const std::string& host, TIPVersion ip_version);
 
 // Empty when the system does not tell.

@@ -21,7 +21,7 @@ class SocketException : public Throwable<SocketException> {
   [[nodiscard]] static SocketException NotConnected();
   [[nodiscard]] static SocketException Aborted();
 
-  // The system's error number, or 0.
+  // The system's error number, the resolver's code for an unknown host, or 0.
   [[nodiscard]] int ErrorCode() const noexcept { return error_code_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <netdb.h>
 #include <netinet/tcp.h>
 #include <sys/resource.h>
 
@@ -12,6 +13,7 @@
 #include "fixtures.h"
 #include "runtime/format.h"
 #include "support/files.h"
+#include "support/process.h"
 #include "support/raises.h"
 
 namespace tazmir::test {
@@ -85,15 +87,43 @@ TEST(SocketAddress, ReadsOnlyFullDottedDecimal) {
   EXPECT_FALSE(IsIPv6Address("a.b:80"));
 }
 
+// The code that Python's resolver reports for a look-up in one family; 0 for success.
+int PythonResolverError(const std::string& host, int family) {
+  Process python({kSystemPython, "-c",
+                  Format(R"(
+import socket
+try:
+    socket.getaddrinfo("%s", None, %d, socket.SOCK_STREAM, socket.IPPROTO_TCP)
+    print(0)
+except socket.gaierror as error:
+    print(error.errno)
+)",
+                         host, family)});
+  return std::stoi(python.ReadLine().value());
+}
+
+int ResolveError(const std::string& host, TIPVersion ip_version) {
+  try {
+    (void)ResolveHost(host, ip_version);
+  } catch (const SocketException& error) {
+    return error.ErrorCode();
+  }
+  return 0;
+}
+
 TEST(SocketAddress, ResolvesWithinTheFamilyAskedFor) {
   using enum TIPVersion;
   EXPECT_EQ(ResolveHost("localhost", ivIPv4).IP(), kLoopback);
   EXPECT_EQ(ResolveHost("127.0.0.010", ivIPBoth).IP(), "127.0.0.10");
   EXPECT_EQ(ResolveHost("::ab:1", ivIPBoth).IP(), "0000:0000:0000:0000:0000:0000:00AB:0001");
+
+  // An unknown host carries the resolver's own code.
+  const int code = PythonResolverError("::1", AF_INET);
+  EXPECT_NE(code, 0);
   EXPECT_RAISES(ResolveHost("::1", ivIPv4), SocketException,
-                "Unknown host '::1'.\r\nSocket Error Code: 0($0)");
-  EXPECT_THROW((void)ResolveHost(kLoopback, ivIPv6), SocketException);
-  EXPECT_THROW((void)ResolveHost(std::string("localhost\0.x", 12), ivIPv4), SocketException);
+                Format("Unknown host '::1'.\r\nSocket Error Code: %d($%X)", code, code));
+  EXPECT_EQ(ResolveError(kLoopback, ivIPv6), PythonResolverError(kLoopback, AF_INET6));
+  EXPECT_EQ(ResolveError(std::string("localhost\0.x", 12), ivIPv4), EAI_NONAME);
 }
 
 TEST(VioTcp, ConnectsByNameAndEndsWithThePeer) {
@@ -139,7 +169,7 @@ TEST(VioTcp, FailedConnectSaysWhyAndLeavesNothingOpen) {
       {kLoopback, silent.listener.Port(),
        "Cannot connect to server on host '127.0.0.1': Connection timed out", 0},
       {kLoopback, silent.listener.Port() + 65536, "Cannot connect to server", EINVAL},
-      {"::1", 80, "Unknown host '::1'.", 0},
+      {"::1", 80, "Unknown host '::1'.", EAI_ADDRFAMILY},
   };
   const size_t descriptors = OpenDescriptors();
   for (const auto& test : cases) {
