@@ -5,14 +5,18 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "runtime/clock.h"
 #include "runtime/exception.h"
 #include "runtime/format.h"
+#include "support/files.h"
 
 namespace tazmir::test {
 
@@ -119,6 +123,25 @@ std::string RunProgram(const Command& command, std::string_view input, Process::
 
 std::string RunPython(const std::string& script, std::string_view input) {
   return RunProgram({kSystemPython, "-X", "utf8", "-c", script}, input);
+}
+
+bool InOwnNetwork(OwnNetwork network) {
+  static constexpr const char* kMark = "TAZMIR_OWN_NETWORK";
+  if (std::getenv(kMark)) return true;
+  const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+  char self[4096] = {};
+  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) throw std::runtime_error("no path");
+  std::string setup = "ip link set lo up";
+  if (!network.IPv6Loopback) setup += " && ip -6 addr del ::1/128 dev lo";
+  Process child({"unshare", "-rn", "env", std::string(kMark) + "=1", "sh", "-c",
+                 setup + " && exec \"$0\" \"$1\"", self,
+                 Format("--gtest_filter=%s.%s", test.test_suite_name(), test.name())},
+                Process::Stderr::kIntoOutput);
+  std::string failures;
+  for (const std::string& line : Split(child.ReadToEnd()))
+    if (!line.starts_with('[') && !line.empty()) failures += line + '\n';
+  EXPECT_EQ(child.Wait(), 0) << failures;
+  return false;
 }
 
 uint16_t FreePort() {

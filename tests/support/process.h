@@ -59,6 +59,17 @@ std::string RunProgram(const Command& command, std::string_view input = {},
 
 std::string RunPython(const std::string& script, std::string_view input = {});
 
+// What a network of a test's own has on its loopback interface besides 127.0.0.1.
+struct OwnNetwork {
+  bool IPv6Loopback = true;
+};
+
+// Servers that listen on every interface run in a network of their own, with loopback alone, and
+// so does the test that talks to them; so does a test of a machine without some address:
+//
+//   if (!InOwnNetwork()) return;  // The test ran in a child process, and its result is known.
+[[nodiscard]] bool InOwnNetwork(OwnNetwork network = {});
+
 // A loopback port that was free a moment ago, for a peer that cannot choose its own.
 [[nodiscard]] uint16_t FreePort();
 

@@ -1,6 +1,8 @@
 #include "engine/oauth/redirect_listener.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -11,13 +13,26 @@
 #include "security/keys/localhost_certificate.h"
 #include "security/keys/storage.h"
 #include "security/tls/component/server_connection.h"
+#include "security/transport/ip_version.h"
 #include "security/transport/server/tcp_server.h"
+#include "security/transport/socket_exception.h"
 #include "security/transport/vio.h"
 
 namespace tazmir {
 namespace {
 
-constexpr const char* kLoopbackAddress = "127.0.0.1";
+struct TLoopback {
+  const char* Address;
+  TIPVersion Version;
+  bool Required;  // Otherwise a machine may lack it.
+};
+
+constexpr std::array kLoopbacks = {TLoopback{"127.0.0.1", TIPVersion::ivIPv4, true},
+                                   TLoopback{"::1", TIPVersion::ivIPv6, false}};
+
+// With an empty port list: the system's choice of a port for 127.0.0.1 may be taken on [::1].
+constexpr size_t kAnyPortTries = 8;
+
 constexpr const char* kIdentityName = "HTTPS";
 constexpr size_t kReadStep = 32768;
 constexpr size_t kLeastRoom = 1024;
@@ -37,6 +52,12 @@ TVxCertificatePtr LoadIdentity(const TListenerIdentity& identity) {
   key.Load(ReadFile(identity.KeyFile));
   certificate->GetKey().Assign(key);
   return certificate;
+}
+
+// Whether a failed bind says that the machine lacks the address, or IPv6 altogether, rather than
+// that another socket has the port.
+bool IsAbsentAddress(const SocketException& failure) {
+  return failure.ErrorCode() == EADDRNOTAVAIL || failure.ErrorCode() == EAFNOSUPPORT;
 }
 
 }  // namespace
@@ -130,30 +151,43 @@ TOAuthThread::TOAuthThread(std::string landing_url, std::span<const int> ports, 
                            TListenerIdentity identity)
     : landing_url_(std::move(landing_url)),
       prefix_errors_(prefix_errors),
-      identity_(std::move(identity)),
-      server_(std::make_unique<TVxTCPServer>()) {
-  TVxTCPServer& server = *server_;
-  server.SetBindAddress(kLoopbackAddress);
-  server.SetOptions({.ListenBacklog = 1});
-  server.OnProcessConnection = [this](TVxCustomTCPServer&, const IVxTCPConnection& connection) {
-    Serve(connection->GetVio());
-  };
-
-  // A port counts as taken when either the bind or the listen fails: until a socket listens,
-  // another can be bound to the same port.
-  const std::vector<int> any_port = {0};
+      identity_(std::move(identity)) {
+  const std::vector<int> any_port(kAnyPortTries, 0);
   std::optional<SocketException> last_failure;
   for (const int port : ports.empty() ? std::span<const int>(any_port) : ports) {
     try {
-      server.SetPort(port);
-      server.Open();
-      bound_port_ = server.LocalPort();
+      servers_ = Listen(port);
+      bound_port_ = servers_.front()->LocalPort();
       return;
     } catch (const SocketException& failure) {
       last_failure = failure;
     }
   }
   throw SocketException(*last_failure);
+}
+
+std::vector<std::unique_ptr<TVxTCPServer>> TOAuthThread::Listen(int port) {
+  // Raising closes what listens already. A bind or a listen that fails takes the port from us:
+  // until a socket listens, another can be bound to the same port.
+  std::vector<std::unique_ptr<TVxTCPServer>> servers;
+  for (const TLoopback& loopback : kLoopbacks) {
+    auto server = std::make_unique<TVxTCPServer>();
+    server->SetBindAddress(loopback.Address);
+    server->SetPort(port);
+    server->SetOptions({.IPVersion = loopback.Version, .ListenBacklog = 1});
+    server->OnProcessConnection = [this](TVxCustomTCPServer&, const IVxTCPConnection& connection) {
+      Serve(connection->GetVio());
+    };
+    try {
+      server->Open();
+    } catch (const SocketException& failure) {
+      if (loopback.Required || !IsAbsentAddress(failure)) throw;
+      continue;
+    }
+    port = server->LocalPort();  // The one that the system chose holds for the other address.
+    servers.push_back(std::move(server));
+  }
+  return servers;
 }
 
 TOAuthThread::~TOAuthThread() { Stop(); }
@@ -171,7 +205,7 @@ void TOAuthThread::Stop() {
   lock.unlock();
 
   const std::lock_guard server_lock(server_mutex_);
-  server_.reset();  // Ends the listener and every connection, and joins their threads.
+  servers_.clear();  // Ends the listeners and every connection, and joins their threads.
 }
 
 void TOAuthThread::Serve(TCRVio& vio) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/bytes.h"
 
@@ -78,8 +79,13 @@ class TOAuthHttpsReader final : public TOAuthHttpReader {
 // point it stops.
 [[nodiscard]] TBytes ReadRequest(TOAuthHttpReader& reader);
 
-// Listens on 127.0.0.1 and serves each browser connection on a thread of its own, which it owns
-// and joins. Thread-safe.
+// Listens on one port of both loopback addresses, 127.0.0.1 and [::1], and serves each browser
+// connection on a thread of its own, which it owns and joins. Thread-safe.
+//
+// The redirect address names localhost, which a browser resolves for itself and may reach on
+// either address first. So a port counts as free only where this listener holds it on both, and
+// no other program can take a browser's visit on the one left over. A machine without IPv6
+// loopback is served on 127.0.0.1 alone.
 class TOAuthThread {
  public:
   // Listens on the first port of the list that is free, or with an empty list on one that the
@@ -106,6 +112,7 @@ class TOAuthThread {
   std::optional<TRedirectHandler> TakeHandler(std::string_view query);
   void EndAnswer();
   std::shared_ptr<TVxStorage> Storage() const;
+  std::vector<std::unique_ptr<TVxTCPServer>> Listen(int port);
 
   const std::string landing_url_;
   const bool prefix_errors_;
@@ -119,7 +126,7 @@ class TOAuthThread {
   bool answering_ = false;  // The handler runs, or its page is on the way.
 
   std::mutex server_mutex_;
-  std::unique_ptr<TVxTCPServer> server_;  // Last, for its threads use the rest.
+  std::vector<std::unique_ptr<TVxTCPServer>> servers_;  // Last, for their threads use the rest.
 };
 
 // Sets the handler, then has the browser open `url`. Raises when no browser can be started.

@@ -1,12 +1,17 @@
 #include "engine/oauth/redirect_listener.h"
 
+#include <arpa/inet.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -37,6 +42,53 @@ size_t ThreadCount() {
   (void)warmed_up;
   const std::filesystem::directory_iterator tasks("/proc/self/task");
   return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Holds a port on [::1] alone, as another program might, until its input ends.
+constexpr const char* kHoldIPv6Loopback = R"(import socket, sys
+holder = socket.socket(socket.AF_INET6)
+holder.bind(("::1", 0))
+holder.listen()
+print(holder.getsockname()[1], flush=True)
+sys.stdin.read()
+)";
+
+// The addresses that listen on the port in this network, from the kernel's tables. Each row has the
+// local address as hexadecimal words in host order, then its port, and the state 0A for listening.
+std::vector<std::string> ListeningAddresses(int port) {
+  std::vector<std::string> addresses;
+  for (const auto& [table, family] :
+       {std::pair{"/proc/self/net/tcp", AF_INET}, std::pair{"/proc/self/net/tcp6", AF_INET6}}) {
+    std::ifstream file(table);
+    for (std::string line; std::getline(file, line);) {
+      std::istringstream row(line);
+      std::string slot, local, remote, state;
+      row >> slot >> local >> remote >> state;
+      const size_t colon = local.find(':');
+      if (state != "0A" || colon == std::string::npos) continue;
+      if (local.substr(colon + 1) != Format("%.4X", port)) continue;
+      std::array<uint8_t, 16> bytes{};
+      for (size_t word = 0; word * 8 < colon; ++word) {
+        const auto value =
+            static_cast<uint32_t>(std::stoul(local.substr(word * 8, 8), nullptr, 16));
+        std::memcpy(&bytes[word * 4], &value, sizeof value);
+      }
+      std::array<char, INET6_ADDRSTRLEN> text{};
+      addresses.emplace_back(::inet_ntop(family, bytes.data(), text.data(), text.size()));
+    }
+  }
+  return addresses;
+}
+
+// The status that a browser gets which comes back to the host with the query.
+std::string Visit(const std::string& host, int port, const std::string& query) {
+  return test::RunPython(
+      "import http.client, sys\n"
+      "host, port, query = sys.stdin.read().split()\n"
+      "connection = http.client.HTTPConnection(host, int(port), timeout=30)\n"
+      "connection.request('GET', '/?' + query)\n"
+      "print(connection.getresponse().status)",
+      Format("%s %d %s", host, port, query));
 }
 
 // Accepts the queries whose state is "good", and keeps them.
@@ -199,28 +251,42 @@ with socket.create_connection(("127.0.0.1", int(sys.stdin.read()))) as raw:
   EXPECT_THAT(redirects_.Queries(), ElementsAre("state=good&code=generated"));
 }
 
-TEST_F(RedirectListener, TakesTheFirstFreePortOnLoopbackOnly) {
-  const test::TcpListener first;
-  const test::TcpListener second;
+// A browser resolves localhost for itself, and may come back on either loopback address: a port
+// that another program holds on one of them is taken.
+TEST_F(RedirectListener, ListensOnBothLoopbackAddressesOfTheFirstPortFreeOnBoth) {
+  const test::TcpListener held_on_ipv4;
+  test::Process holder({test::kSystemPython, "-c", kHoldIPv6Loopback});
+  const int held_on_ipv6 = std::stoi(holder.ReadLine().value());
   const int free = test::FreePort();
-  const std::vector<int> ports = {first.Port(), second.Port(), free};
-  const TOAuthThread listener(kLanding, ports, true);
+  const std::vector<int> ports = {held_on_ipv4.Port(), held_on_ipv6, free};
+  TOAuthThread listener(kLanding, ports, true);
   EXPECT_EQ(listener.BoundPort(), free);
+  EXPECT_THAT(ListeningAddresses(free), ElementsAre("127.0.0.1", "::1"));
 
-  // The kernel's table of sockets: the local address in hexadecimal, and 0A for listening.
-  std::ifstream table("/proc/net/tcp");
-  std::string line;
-  std::vector<std::string> listening;
-  while (std::getline(table, line)) {
-    if (line.find(Format(":%04X ", free)) != line.npos && line.find(" 0A ") != line.npos) {
-      listening.push_back(line.substr(line.find(':') + 2, 8));
-    }
-  }
-  EXPECT_THAT(listening, ElementsAre("0100007F"));
+  listener.SetSyncCallback(redirects_.Handler());
+  EXPECT_EQ(Visit("127.0.0.1", free, "state=bad&code=forged"), "200\n");
+  EXPECT_EQ(Visit("::1", free, "state=good&code=six"), "200\n");
+  EXPECT_THAT(redirects_.Queries(), ElementsAre("state=good&code=six"));
 
   // Once a port listens, a second sign-in cannot have it too.
-  const std::vector<int> taken = {first.Port(), free};
+  const std::vector<int> taken = {held_on_ipv4.Port(), free};
   EXPECT_THROW(TOAuthThread(kLanding, taken, true), SocketException);
+}
+
+TEST_F(RedirectListener, ServesIPv4AloneWhereTheMachineHasNoIPv6Loopback) {
+  if (!test::InOwnNetwork({.IPv6Loopback = false})) return;
+  const test::TcpListener taken;
+  const int free = test::FreePort();
+  const std::vector<int> ports = {taken.Port(), free};
+  TOAuthThread listener(kLanding, ports, true);
+  EXPECT_EQ(listener.BoundPort(), free);
+  EXPECT_THAT(ListeningAddresses(free), ElementsAre("127.0.0.1"));
+  listener.SetSyncCallback(redirects_.Handler());
+  EXPECT_EQ(Visit("127.0.0.1", free, "state=good&code=four"), "200\n");
+  EXPECT_THAT(redirects_.Queries(), ElementsAre("state=good&code=four"));
+
+  const TOAuthThread chosen(kLanding, {}, true);
+  EXPECT_THAT(ListeningAddresses(chosen.BoundPort()), ElementsAre("127.0.0.1"));
 }
 
 TEST_F(RedirectListener, StopsPromptlyAndLeavesNoThread) {

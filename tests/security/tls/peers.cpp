@@ -4,8 +4,6 @@
 
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "runtime/format.h"
 #include "security/keys/key.h"
 #include "support/files.h"
@@ -163,23 +161,6 @@ std::string RunPeerClient(const Command& command, std::string_view input, bool e
 
 PeerServer::PeerServer(const Command& command, int port) : process_(command) {
   if (!WaitForListener(port, process_)) throw std::runtime_error(command.front() + " ended");
-}
-
-bool InOwnNetwork() {
-  static constexpr const char* kMark = "TAZMIR_TLS_OWN_NETWORK";
-  if (std::getenv(kMark)) return true;
-  const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-  char self[4096] = {};
-  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) throw std::runtime_error("no path");
-  Process child({"unshare", "-rn", "env", std::string(kMark) + "=1", "sh", "-c",
-                 "ip link set lo up && exec \"$0\" \"$1\"", self,
-                 Format("--gtest_filter=%s.%s", test.test_suite_name(), test.name())},
-                Process::Stderr::kIntoOutput);
-  std::string failures;
-  for (const std::string& line : Split(child.ReadToEnd()))
-    if (!line.starts_with('[') && !line.empty()) failures += line + '\n';
-  EXPECT_EQ(child.Wait(), 0) << failures;
-  return false;
 }
 
 bool Installed(const std::string& program) {

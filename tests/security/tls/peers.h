@@ -95,12 +95,6 @@ class PeerServer {
   Process process_;
 };
 
-// Servers that listen on every interface run in a network of their own, with loopback alone, and
-// so does the test that talks to them:
-//
-//   if (!InOwnNetwork()) return;  // The test ran in a child process, and its result is known.
-[[nodiscard]] bool InOwnNetwork();
-
 // Whether a program of this name can be run.
 [[nodiscard]] bool Installed(const std::string& program);
 
