@@ -22,6 +22,7 @@ sys.path.insert(0, str(HERE))
 import identity_provider as provider  # noqa: E402
 
 PORTS = (56150, 57448, 59317, 61466, 62204)
+LOOPBACK = ("127.0.0.1", "::1")
 FOLDER = tempfile.TemporaryDirectory()
 PKI = Path(FOLDER.name)
 
@@ -71,12 +72,12 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def occupy(*ports):
+def occupy(*ports, address="127.0.0.1"):
     sockets = []
     for port in ports:
-        taken = socket.socket()
+        taken = socket.socket(socket.AF_INET6 if ":" in address else socket.AF_INET)
         taken.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)  # Over a closed connection.
-        taken.bind(("127.0.0.1", port))
+        taken.bind((address, port))
         taken.listen()
         sockets.append(taken)
     return sockets
@@ -164,7 +165,8 @@ class SignInTest(DatabaseTest):
     def check_nothing_is_left(self, before):
         self.assertEqual(self.threads_and_sockets(), before)
         for port in PORTS:
-            occupy(port)[0].close()
+            for address in LOOPBACK:
+                occupy(port, address=address)[0].close()
 
     def assert_keeps_secrets(self, error, *more):
         for text in str(error), repr(error):
@@ -316,16 +318,37 @@ class SignInTest(DatabaseTest):
 
     # --- Ports and time
 
+    def test_browser_comes_back_on_either_loopback_address(self):
+        self.start_provider()
+        for address in LOOPBACK:
+            with self.subTest(address=address):
+                self.browser_log.unlink(missing_ok=True)
+                self.browse(listener=[address])
+                self.assertEqual(db.signin(Server="org.example", Timeout=10000),
+                                 {"Refresh Token": provider.REFRESH_TOKEN})
+                self.visits()
+
     def test_taken_ports(self):
         self.start_provider()
-        taken = occupy(PORTS[0])
-        self.assertEqual(db.signin(Server="org.example"), {"Refresh Token": provider.REFRESH_TOKEN})
-        query = urllib.parse.urlsplit(self.requests()[0]["path"]).query
-        redirect_uri = urllib.parse.parse_qs(query)["redirect_uri"][0]
-        self.assertIn(redirect_uri, [f"http://localhost:{port}" for port in PORTS[1:]])
-        self.visits()
+        # The browser tries [::1] first, so a program that holds only that could take the code.
+        for address in LOOPBACK:
+            with self.subTest(held_on=address):
+                self.requests_log.unlink(missing_ok=True)
+                self.browser_log.unlink(missing_ok=True)
+                (holder,) = occupy(PORTS[0], address=address)
+                try:
+                    self.assertEqual(db.signin(Server="org.example", Timeout=10000),
+                                     {"Refresh Token": provider.REFRESH_TOKEN})
+                    self.visits()
+                    holder.setblocking(False)
+                    self.assertRaises(BlockingIOError, holder.accept)
+                finally:
+                    holder.close()
+                query = urllib.parse.urlsplit(self.requests()[0]["path"]).query
+                redirect_uri = urllib.parse.parse_qs(query)["redirect_uri"][0]
+                self.assertIn(redirect_uri, [f"http://localhost:{port}" for port in PORTS[1:]])
 
-        taken += occupy(*PORTS[1:])
+        taken = occupy(*PORTS)
         started = time.monotonic()
         try:
             self.sign_in(db.OperationalError, "Cannot bind to address '127.0.0.1':\r\n"

@@ -10,6 +10,8 @@ environment variable SIGNIN_BROWSER holds its instructions as JSON:
               "stateless", "refused-tls"
     tls       come back to the listener over TLS
     answer    come back with this query in place of the provider's, "{state}" standing for its state
+    listener  the addresses to try in turn for the listener's localhost; by default [::1] and then
+              127.0.0.1, as a browser that resolves localhost for itself does
     log       a file to write, at the end, the status and page of each visit
 """
 
@@ -42,15 +44,28 @@ def listener_context():
     return context
 
 
+def connect_to_listener():
+    for address in settings.get("listener", ["::1", "127.0.0.1"]):
+        try:
+            return socket.create_connection((address, listener.port))
+        except OSError as error:
+            failure = error
+    raise failure
+
+
 def visit(url, method="GET", headers={}):
     parts = urllib.parse.urlsplit(url)
     target = parts.path + ("?" + parts.query if parts.query else "")
+    to_listener = listener is not None and parts.port == listener.port
     if parts.scheme == "https":
-        to_listener = listener is not None and parts.port == listener.port
         context = listener_context() if to_listener else provider_context()
         connection = http.client.HTTPSConnection(parts.hostname, parts.port, context=context)
     else:
         connection = http.client.HTTPConnection(parts.hostname, parts.port)
+    if to_listener:
+        connection.sock = connect_to_listener()
+        if parts.scheme == "https":
+            connection.sock = context.wrap_socket(connection.sock, server_hostname=parts.hostname)
     connection.request(method, target or "/", headers=headers)
     response = connection.getresponse()
     page = response.read().decode()
@@ -80,7 +95,7 @@ def browse():
         if step == "head":
             visit(redirect, "HEAD")
         elif step == "empty":
-            socket.create_connection(("127.0.0.1", listener.port)).close()
+            connect_to_listener().close()
         elif step == "icon":
             icon = listener._replace(path="/favicon.ico", query="").geturl()
             visit(icon, headers={"Referer": redirect})
@@ -90,7 +105,7 @@ def browse():
             visit(with_query(redirect, state=None, code="stateless"))
         elif step == "refused-tls":
             try:
-                with socket.create_connection(("127.0.0.1", listener.port)) as raw:
+                with connect_to_listener() as raw:
                     ssl.create_default_context(cafile=settings["ca"]).wrap_socket(
                         raw, server_hostname="localhost")
             except ssl.SSLError:
