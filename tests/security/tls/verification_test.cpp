@@ -7,6 +7,7 @@
 #include "security/keys/crl.h"
 #include "security/tls/peers.h"
 #include "security/tls/verify/certificate_chain.h"
+#include "security/tls/verify/host_name.h"
 #include "support/files.h"
 
 namespace tazmir::test {
@@ -27,7 +28,7 @@ class Verification : public testing::Test {
     if (!chain.empty()) command.insert(command.end(), {"-cert_chain", chain});
     PeerServer server(command, port);
     Client client(port, {root});
-    client->SetHostName(host);
+    client->SecurityOptions().ServerName = host;
     if (!crl.empty()) {
       client->SecurityOptions().DisableCRLValidation = false;
       client->OnObtainCRL = [&](void*, const TVxGeneralNames&, bool) -> TVxCRLPtr {
@@ -58,9 +59,26 @@ TEST_F(Verification, RefusesWhatWasNotIssuedForThisServer) {
 }
 
 TEST_F(Verification, AnAddressMatchesItsOwnEntryAlone) {
+  const auto leaf = [&](const std::string& alternative_name) {
+    return pki_.Leaf(root_, "127.0.0.1", {.extensions = {"subjectAltName=" + alternative_name}});
+  };
   EXPECT_TRUE(Accepts(root_, pki_.Leaf(root_, "127.0.0.1"), {}, {}, "127.0.0.1"));
   EXPECT_FALSE(Accepts(root_, pki_.Leaf(root_, "localhost"), {}, {}, "127.0.0.1"));
   EXPECT_FALSE(Accepts(root_, pki_.Leaf(root_, "*.0.0.1"), {}, {}, "127.0.0.1"));
+  EXPECT_FALSE(Accepts(root_, leaf("DNS:127.0.0.1"), {}, {}, "127.0.0.1"));
+  EXPECT_FALSE(Accepts(root_, leaf("IP:127.0.0.2"), {}, {}, "127.0.0.1"));
+
+  // With no alternative name, the common name still counts.
+  const Identity named_alone =
+      pki_.Leaf(root_, "127.0.0.1",
+                {.extensions = {"basicConstraints=CA:FALSE"}, .default_extensions = false});
+  EXPECT_TRUE(Accepts(root_, named_alone, {}, {}, "127.0.0.1"));
+}
+
+TEST_F(Verification, AWildcardStandsForNoPartOfAnInternationalName) {
+  EXPECT_TRUE(Accepts(root_, pki_.Leaf(root_, "x*.example.com"), {}, {}, "xy.example.com"));
+  EXPECT_FALSE(
+      Accepts(root_, pki_.Leaf(root_, "xn--*-abc.example.com"), {}, {}, "xn--x-abc.example.com"));
 }
 
 TEST_F(Verification, RefusesARevokedLeaf) {
@@ -121,6 +139,59 @@ TEST(ChainStatus, ALeafWithoutAUsableNameIsAnInvalidSubjectName) {
     ASSERT_NO_THROW(status = TVxTLSCertificateChain::VerifyChain(chain, options)) << *c.host;
     EXPECT_EQ(TVxTLSCertificateChain::ErrorOf(status), TVxErrorCode::seInvalidSubjectName)
         << *c.host;
+  }
+}
+
+// Which hosts a leaf serves, beside OpenSSL's reading of the same certificate.
+TEST(HostNames, AnAlternativeNameOfEitherKindSilencesTheCommonName) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  struct Case {
+    std::string common_name;
+    std::string alternative_names;  // None if empty.
+    std::string host;
+    bool matches;
+    bool as_openssl = true;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", "IP:127.0.0.1", "127.0.0.1", true},
+      {"::1", "IP:::1", "0:0::1", true},
+      {"127.0.0.1", "IP:127.0.0.2", "127.0.0.1", false},
+      {"127.0.0.1", "DNS:127.0.0.1", "127.0.0.1", false},
+      {"127.0.0.1", "DNS:*.0.0.1", "127.0.0.1", false},
+      {"localhost", "DNS:127.0.0.1", "localhost", false},
+      // OpenSSL reads the common name of a host unless there is a DNS name.
+      {"localhost", "IP:127.0.0.1", "localhost", false, false},
+      {"localhost", "", "localhost", true},
+      // OpenSSL never compares an address with a common name.
+      {"127.0.0.1", "", "127.0.0.1", true, false},
+      {"::1", "", "0::1", true, false},
+      {"127.0.0.1", "", "127.0.0.2", false},
+      {"a", "DNS:xn--*-abc.example.com", "xn--x-abc.example.com", false},
+      {"a", "DNS:x*.example.com", "xn--bcher-kva.example.com", false},
+      {"a", "DNS:*n--bcher-kva.example.com", "xn--bcher-kva.example.com", false},
+      {"a", "DNS:x*.example.com", "xa.example.com", true},
+      {"a", "DNS:*.example.com", "xn--bcher-kva.example.com", true},
+      {"a", "DNS:*.xn--bcher-kva.example", "www.xn--bcher-kva.example", true},
+      {"xn--*.example.com", "", "xn--bcher-kva.example.com", false},
+  };
+  for (const Case& c : cases) {
+    const std::string context = c.common_name + " " + c.alternative_names + " " + c.host;
+    CertificateOptions options = {.extensions = {"basicConstraints=CA:FALSE"},
+                                  .default_extensions = false};
+    if (!c.alternative_names.empty())
+      options.extensions.push_back("subjectAltName=" + c.alternative_names);
+    const Identity leaf = pki.Leaf(root, c.common_name, options);
+
+    const TVxCertificatePtr certificate =
+        TVxCertificate::FromBundle(ToBytes(ReadFile(leaf.certificate))).front();
+    EXPECT_EQ(IsIssuedFor(*certificate, c.host), c.matches) << context;
+
+    const bool is_address = IsIPAddress(c.host);
+    const std::string verdict = RunProgram({"openssl", "x509", "-noout", "-in", leaf.certificate,
+                                            is_address ? "-checkip" : "-checkhost", c.host});
+    const bool openssl_matches = verdict.find(" does match ") != std::string::npos;
+    EXPECT_EQ(openssl_matches == c.matches, c.as_openssl) << context << ": " << verdict;
   }
 }
 

@@ -75,7 +75,15 @@ TEST(HostName, OnlyAStarInTheFirstLabelIsAWildcard) {
       {"a.example.com", "[a-z].example.com", false},
       {"[a-z].example.com", "[a-z].example.com", true},
       {"10.0.0.1", "*.0.0.1", false},
-      {"10.0.0.1", "10.0.0.1", true},
+      {"10.0.0.1", "10.0.0.1", false},
+      {"::1", "::1", false},
+      {"xn--x-abc.example.com", "xn--*-abc.example.com", false},
+      {"xn--x-abc.example.com", "xn--x-*.example.com", false},
+      {"xn--x-abc.example.com", "x*.example.com", false},
+      {"xn--x-abc.example.com", "*c.example.com", false},
+      {"XN--x-abc.example.com", "*.example.com", true},
+      {"a.xn--x-abc.com", "*.xn--x-abc.com", true},
+      {"xn-x.example.com", "xn-*.example.com", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchHostName(c.host, c.name), c.matches) << c.host << " " << c.name;

@@ -34,13 +34,16 @@ std::optional<std::string> AddressOf(std::string_view host) {
   return std::nullopt;
 }
 
+// An A-label encodes a name of other characters, so no part of one stands for anything.
+bool IsALabel(std::string_view name) { return StartsWithText(name, "xn--"); }
+
 }  // namespace
 
 bool IsIPAddress(std::string_view host_name) { return AddressOf(host_name).has_value(); }
 
 bool MatchHostName(std::string_view host_name, std::string_view certificate_name) {
   const std::string_view host = WithoutFinalDot(host_name);
-  if (HasEmptyLabel(host) || HasEmptyLabel(certificate_name)) return false;
+  if (HasEmptyLabel(host) || HasEmptyLabel(certificate_name) || IsIPAddress(host)) return false;
 
   const size_t star = certificate_name.find('*');
   if (star == kNone) return SameText(host, certificate_name);
@@ -49,7 +52,9 @@ bool MatchHostName(std::string_view host_name, std::string_view certificate_name
   const std::string_view tail = certificate_name.substr(star + 1);
   if (head.find('.') != kNone || tail.find('*') != kNone || std::ranges::count(tail, '.') < 2)
     return false;
-  if (IsIPAddress(host) || host.size() < head.size() + tail.size()) return false;
+  const bool is_whole_label = head.empty() && tail.starts_with('.');
+  if (IsALabel(certificate_name) || (!is_whole_label && IsALabel(host))) return false;
+  if (host.size() < head.size() + tail.size()) return false;
 
   const std::string_view filling =
       host.substr(head.size(), host.size() - head.size() - tail.size());
@@ -58,19 +63,24 @@ bool MatchHostName(std::string_view host_name, std::string_view certificate_name
 }
 
 bool IsIssuedFor(const TVxCertificate& certificate, std::string_view host_name) {
+  using enum TVxGeneralNameType;
   const std::optional<std::string> address = AddressOf(host_name);
-  bool has_dns_name = false;
+  bool has_alternative_name = false;
   if (const auto* names =
           certificate.GetExtensions().FindByClass<TVxCertSubjectAlternativeNameExtension>()) {
     for (const TVxGeneralName& name : names->GeneralNames) {
-      if (name.Type == TVxGeneralNameType::IPAddress && name.Value == address) return true;
-      if (name.Type != TVxGeneralNameType::DNSName) continue;
-      if (MatchHostName(host_name, name.Value)) return true;
-      has_dns_name = true;
+      if (name.Type != DNSName && name.Type != IPAddress) continue;
+      has_alternative_name = true;
+      if (address ? name.Type == IPAddress && name.Value == *address
+                  : name.Type == DNSName && MatchHostName(host_name, name.Value))
+        return true;
     }
   }
+  if (has_alternative_name) return false;
+
   const auto common_name = certificate.GetSubjectName().FindValueByType(kOidCommonName);
-  return !has_dns_name && common_name && MatchHostName(host_name, *common_name);
+  if (!common_name) return false;
+  return address ? AddressOf(*common_name) == address : MatchHostName(host_name, *common_name);
 }
 
 }  // namespace tazmir
