@@ -5,6 +5,10 @@ namespace {
 
 using enum TVxCertificateStatus;
 
+// Keys below these sizes can be broken, and then forge whatever they signed.
+constexpr size_t kMinRsaBits = 1024;
+constexpr size_t kMinCurveBits = 224;
+
 void CheckContent(const TVxCertificate& certificate, TDateTime now,
                   TVxCertificateStatusSet& status) {
   if (now < certificate.GetNotBefore() || now > certificate.GetNotAfter())
@@ -14,6 +18,16 @@ void CheckContent(const TVxCertificate& certificate, TDateTime now,
   const auto* policies = extensions.FindByClass<TVxCertPoliciesExtension>();
   if (policies && policies->Policies.empty()) status.Include(csInvalidPolicies);
   if (extensions.HasUnknownCritical()) status.Include(csUnknownCriticalExtension);
+}
+
+void CheckKeyStrength(const TVxCertificate& certificate, TVxCertificateStatusSet& status) {
+  using enum TVxKeyKind;
+  const TVxKey& key = certificate.GetKey();
+  const TVxKeyKind kind = key.GetKind();
+  const size_t floor = kind == kRsa || kind == kRsaPss ? kMinRsaBits
+                       : kind == kEcdsa                ? kMinCurveBits
+                                                       : 0;
+  if (key.GetBitCount() < floor) status.Include(csForbiddenSignature);
 }
 
 void CheckSignatureHash(const TVxCertificate& certificate, TVxCertificateStatusSet& status) {
@@ -103,6 +117,7 @@ void TVxCertificateChain::VerifyCertificate(const TVxCertificate& certificate,
                                             const TVxCertificate* issuer,
                                             TVxCertificateStatusSet& status, TDateTime now) {
   CheckContent(certificate, now, status);
+  CheckKeyStrength(certificate, status);
 
   // An anchor is trusted for where it came from, so the hash of its signature does not matter.
   if (!issuer && certificate.GetSelfSigned()) return status.Exclude(csUntrustedRoot);

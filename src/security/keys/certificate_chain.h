@@ -37,6 +37,9 @@ class TVxCertificateChain {
   // Adds to `status` what is wrong with one certificate and its link to `issuer`. Without an
   // issuer, a self-signed certificate takes csUntrustedRoot out. Path lengths and purposes are
   // matters of the whole chain.
+  //
+  // A key that is too weak, RSA under 1024 bits or a curve under 224, gives csForbiddenSignature,
+  // as a forbidden hash does; unlike the hash, this counts for a trusted anchor too.
   static void VerifyCertificate(const TVxCertificate& certificate,
                                 const TVxObtainCRLEvent& on_obtain_crl,
                                 const TVxCertificate* issuer, TVxCertificateStatusSet& status,

@@ -76,6 +76,25 @@ TEST(Chain, ExcusesOldWaysInTheAnchorAlone) {
             Bits({csInvalidBasicConstraints}));
 }
 
+// A key that can be broken makes forgeries of all that it signed, so the anchor's counts too.
+TEST(Chain, ForbidsAWeakKeyAnywhere) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const std::pair<std::string, bool> keys[] = {
+      {"RSA:512", true}, {"RSA:1016", true},  {"RSA:1024", false},  {"P-192", true},
+      {"P-224", false},  {"sect163k1", true}, {"sect233k1", false}, {"ED25519", false},
+  };
+  for (const auto& [kind, is_weak] : keys) {
+    const uint64_t expected = is_weak ? Bits({csForbiddenSignature}) : Bits({});
+    const Identity weak_root = pki.Root("Weak Root", {.key = kind});
+    EXPECT_EQ(StatusOf({pki.Leaf(weak_root, "localhost"), weak_root}), expected) << kind;
+    const Identity weak_authority = pki.Authority(root, "CA", {.key = kind});
+    EXPECT_EQ(StatusOf({pki.Leaf(weak_authority, "localhost"), weak_authority, root}), expected)
+        << kind;
+    EXPECT_EQ(StatusOf({pki.Leaf(root, "localhost", {.key = kind}), root}), expected) << kind;
+  }
+}
+
 // NIST's Public Key Interoperability Test Suite, whose certificates are valid from 2010 to 2030.
 class Pkits : public ::testing::Test {
  protected:

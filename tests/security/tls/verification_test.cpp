@@ -81,6 +81,32 @@ TEST_F(Verification, AWildcardStandsForNoPartOfAnInternationalName) {
       Accepts(root_, pki_.Leaf(root_, "xn--*-abc.example.com"), {}, {}, "xn--x-abc.example.com"));
 }
 
+// Whether OpenSSL's own verifier, at security `level`, takes `leaf` up to `root`.
+bool OpenSslVerifies(const Identity& root, const Identity& leaf, int level) {
+  Process verifier({"openssl", "verify", "-auth_level", std::to_string(level), "-CAfile",
+                    root.certificate, "-untrusted", leaf.chain, leaf.certificate},
+                   Process::Stderr::kDiscard);
+  verifier.CloseInput();
+  verifier.ReadToEnd();
+  return verifier.Wait() == 0;
+}
+
+// A key that can be broken forges whatever it signed, so a trusted root's counts as much as any.
+TEST_F(Verification, RefusesAWeakKeyAboveTheLeaf) {
+  struct Case {
+    const char* key;
+    int openssl_level;  // The lowest at which OpenSSL refuses it too.
+    bool is_weak;
+  };
+  for (const Case& c : {Case{"RSA:512", 1, true}, Case{"P-192", 2, true}, Case{"P-224", 2, false},
+                        Case{"RSA:1024", 1, false}}) {
+    const Identity root = pki_.Root("Root", {.key = c.key});
+    const Identity leaf = pki_.Leaf(root, "localhost");
+    EXPECT_EQ(Accepts(root, leaf), !c.is_weak) << c.key;
+    EXPECT_EQ(OpenSslVerifies(root, leaf, c.openssl_level), !c.is_weak) << c.key;
+  }
+}
+
 TEST_F(Verification, RefusesARevokedLeaf) {
   const Identity leaf = pki_.Leaf(root_, "localhost", {.extensions = {kDistributionPoint}});
   EXPECT_TRUE(Accepts(root_, leaf, {}, pki_.Crl(root_)));
