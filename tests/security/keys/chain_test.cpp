@@ -41,6 +41,11 @@ TEST(Chain, ReportsEachFaultOfAnAuthority) {
       {{.extensions = {"1.2.3=DER:0500"}}, {}},
       {{.extensions = {"1.2.3=critical,DER:0500"}}, {csUnknownCriticalExtension}},
       {{.extensions = {"nameConstraints=permitted;DNS:a.test"}}, {csUnknownCriticalExtension}},
+      {{.extensions = {"policyConstraints=critical,requireExplicitPolicy:0"}},
+       {csUnknownCriticalExtension}},
+      {{.extensions = {"policyConstraints=requireExplicitPolicy:0"}}, {}},
+      {{.extensions = {"policyMappings=critical,1.2.3:1.2.4"}}, {csUnknownCriticalExtension}},
+      {{.extensions = {"policyMappings=1.2.3:1.2.4"}}, {}},
   };
   for (const auto& entry : cases) {
     CertificateOptions options = entry.first;
