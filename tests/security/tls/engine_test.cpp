@@ -323,16 +323,29 @@ TEST(ClientOffer, ASessionIsOfferedOnlyWhereItCanBeResumed) {
   }
 }
 
-// Our hello lists TLS 1.3 under its final and its last draft code and nothing below TLS 1.2 in
-// supported_versions, and grows to 512 bytes, which some servers need.
-TEST(ClientOffer, AHelloIsPaddedAndListsNoVersionBelowTls12) {
-  TVxSecurityOptions options = OfferOptions("localhost");
-  options.Protocols = {spTls1, spTls11, spTls12, spTls13};
-  THandshakeMessage hello = TClientOffer(options).Hello().Write();
-  const TBytes bytes = ToBytes(hello.Complete());
-  EXPECT_EQ(bytes.size(), 512U);
-  const TBytes versions = {0x00, 0x2B, 0x00, 0x07, 0x06, 0x03, 0x04, 0x7F, 0x1C, 0x03, 0x03};
-  EXPECT_NE(std::ranges::search(bytes, versions).begin(), bytes.end());
+// Our hello lists TLS 1.3 under its final and its last draft code and then every other enabled
+// version from the highest down in supported_versions, and grows to 512 bytes, which some servers
+// need.
+TEST(ClientOffer, AHelloIsPaddedAndListsEveryEnabledVersion) {
+  const struct {
+    TVxSSLProtocols protocols;
+    TBytes versions;
+  } cases[] = {
+      {{spTls1, spTls11, spTls12, spTls13},
+       {0x00, 0x2B, 0x00, 0x0B, 0x0A, 0x03, 0x04, 0x7F, 0x1C, 0x03, 0x03, 0x03, 0x02, 0x03, 0x01}},
+      {{spSsl3, spTls1, spTls13},
+       {0x00, 0x2B, 0x00, 0x07, 0x06, 0x03, 0x04, 0x7F, 0x1C, 0x03, 0x01}},
+  };
+  for (const auto& test : cases) {
+    TVxSecurityOptions options = OfferOptions("localhost");
+    options.Protocols = test.protocols;
+    options.CipherSuites.push_back(caRSA_AES_128_CBC_SHA);
+    THandshakeMessage hello = TClientOffer(options).Hello().Write();
+    const TBytes bytes = ToBytes(hello.Complete());
+    EXPECT_EQ(bytes.size(), 512U);
+    EXPECT_NE(std::ranges::search(bytes, test.versions).begin(), bytes.end())
+        << test.protocols.Bits();
+  }
 }
 
 // A client starts at TLS 1.1 and 1.2 with 33 suites, 3DES among them; the weaker ones are built
@@ -362,6 +375,55 @@ TEST(ClientOffer, AShareForTheFirstGroupWhenX25519IsNotListed) {
 
   options.ClientHelloExtensions = {};
   EXPECT_EQ(OnlyShare(TClientOffer(options)).Group, kex_x25519);
+}
+
+// secp256k1 and the binary curves are listed for TLS 1.2 alone: no share is made for them, even
+// when asked for, and a server may not ask for one.
+TEST(ClientOffer, SharesAreOnlyForTheGroupsOfTls13) {
+  const struct {
+    std::vector<TVxKExNamedGroupType> listed;
+    std::vector<TVxKExNamedGroupType> wanted;
+    std::vector<TVxKExNamedGroupType> shared;
+  } cases[] = {
+      {{kex_secp256k1, kex_secp256r1}, {}, {kex_secp256r1}},
+      {{kex_sect571r1, kex_secp256k1, kex_secp384r1, kex_ffDHE2048},
+       {kex_secp256k1, kex_sect571r1, kex_ffDHE2048},
+       {kex_ffDHE2048}},
+      {{kex_secp256k1, kex_sect283k1}, {}, {}},
+  };
+  for (const auto& test : cases) {
+    TVxSecurityOptions options = OfferOptions("localhost");
+    options.Protocols = {spTls13};
+    options.CipherSuites = {caAES_128_GCM_SHA256};
+    auto& groups = options.ClientHelloExtensions.FindOrAdd<TTLSSupportedGroupsExtension>();
+    for (const auto group : test.listed) groups.Add(group);
+    for (const auto group : test.wanted)
+      options.ClientHelloExtensions.FindOrAdd<TTLSKeyShareExtension>().Add(group);
+    const TClientOffer offer(options);
+    std::vector<TVxKExNamedGroupType> shared;
+    for (const auto& entry : offer.Hello().extensions.Find<TTLSKeyShareExtension>()->Entries)
+      shared.push_back(entry.Group);
+    EXPECT_EQ(shared, test.shared) << test.listed.size();
+  }
+
+  TVxSecurityOptions options = OfferOptions("localhost");
+  options.Protocols = {spTls13};
+  options.CipherSuites = {caAES_128_GCM_SHA256};
+  TClientOffer offer(options);
+  ASSERT_TRUE(offer.OffersGroup(kex_secp256k1));
+  TServerHello request{.version = 0x0303,
+                       .random = HelloRetryRequestRandom,
+                       .session_id = {},
+                       .suite = caAES_128_GCM_SHA256};
+  auto& share = request.extensions.FindOrAdd<TTLSKeyShareExtension>();
+  share.Add(kex_secp256k1);
+  share.GroupsOnly = true;
+  try {
+    offer.Retry(request);
+    ADD_FAILURE() << "a share of secp256k1 was made";
+  } catch (const EVxError& error) {
+    EXPECT_EQ(error.ErrorCode(), seVerifyKeyExAlgFailed);
+  }
 }
 
 }  // namespace

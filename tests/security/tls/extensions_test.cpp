@@ -23,10 +23,11 @@ TBytes Extension(uint16_t code, ByteView body) {
   return bytes;
 }
 
-// A client's key share of ffdhe2048 with `value`.
-TBytes FiniteFieldShare(const TBigInteger& value) {
+// A key share of ffdhe2048 with `value`, in the form that `reader` reads: the client's is a list.
+TBytes FiniteFieldShare(const TBigInteger& value, TVxSSLConnectionEnd reader) {
   const TBytes number = value.GetBytesPadded(256);
-  TBytes body = {0x01, 0x04, 0x01, 0x00, 0x01, 0x00};
+  TBytes body = {0x01, 0x00, 0x01, 0x00};
+  if (reader == ceServer) body.insert(body.begin(), {0x01, 0x04});
   body.insert(body.end(), number.begin(), number.end());
   return Extension(0x0033, body);
 }
@@ -85,9 +86,12 @@ TEST(HelloExtensions, DecodeTakesWhatPeersSendAndRefusesWhatNoneShould) {
       {"two identities and two binders", PreSharedKey(2, 2), ceServer, std::nullopt},
       {"two identities and one binder", PreSharedKey(2, 1), ceServer, seWrongExtensionData},
       {"one identity and two binders", PreSharedKey(1, 2), ceServer, seWrongExtensionData},
-      {"a share of 2", FiniteFieldShare(TBigInteger(2)), ceServer, std::nullopt},
-      {"a share of 1", FiniteFieldShare(TBigInteger(1)), ceServer, seWrongExtensionData},
-      {"a share of p - 1", FiniteFieldShare(prime.Subtract(1)), ceServer, seWrongExtensionData},
+      {"a share of 2", FiniteFieldShare(TBigInteger(2), ceClient), ceClient, std::nullopt},
+      {"a share of 1", FiniteFieldShare(TBigInteger(1), ceClient), ceClient, seWrongExtensionData},
+      {"a share of p - 1", FiniteFieldShare(prime.Subtract(1), ceClient), ceClient,
+       seWrongExtensionData},
+      // The server checks only the share that it takes, when it takes it.
+      {"a client's share of 1", FiniteFieldShare(TBigInteger(1), ceServer), ceServer, std::nullopt},
   };
   for (const auto& test : cases)
     EXPECT_EQ(DecodeError(test.extension, test.end), test.error) << test.name;

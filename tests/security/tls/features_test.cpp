@@ -1,4 +1,5 @@
-// Client certificates, resumption and renegotiation, against OpenSSL and Python.
+// Client certificates, resumption, renegotiation and what the hellos negotiate, against OpenSSL
+// and Python.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "runtime/format.h"
+#include "security/crypto/registry/cipher_suites.h"
 #include "security/tls/peers.h"
 #include "security/tls/wire/extensions.h"
 #include "support/files.h"
@@ -361,6 +363,88 @@ TEST(Renegotiation, OurServerTakesAClientsRenegotiationOnlyWhenAllowed) {
     const std::vector<std::string> outcomes = server.Outcomes();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0], allowed ? "" : "The other side has sent a failure alert: [40]");
+  }
+}
+
+}  // namespace
+}  // namespace tazmir::test
+
+namespace tazmir::test {
+namespace {
+
+// A client with every version enabled lists each in its hello, and so reaches a server that
+// speaks only an old one.
+TEST(Negotiation, OurClientWithEveryVersionReachesAServerOfTls1OrTls11) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost", {.key = "RSA"});
+  for (const TVxSSLProtocol protocol : {spTls1, spTls11}) {
+    const int port = FreePort();
+    PeerServer server(OpenSslServer(port, leaf, protocol, 1, {"-cipher", "DEFAULT@SECLEVEL=0"}),
+                      port);
+    Client client(port, {root});
+    client->SetProtocols({spTls1, spTls11, spTls12, spTls13});
+    client->Connect();
+    client->SetIsSecure(true);
+    client->WriteBuffer(AsBytes("hello\n"));
+    EXPECT_EQ(server->ReadLine(), "hello") << int(protocol);
+    EXPECT_EQ(client->GetSessionInfo()->Protocol, protocol);
+    client->Disconnect();
+  }
+}
+
+// OpenSSL lists secp256k1 first for TLS 1.2 and shares x25519, which our server does not take
+// here: it asks for P-256, since TLS 1.3 has no secp256k1.
+TEST(Negotiation, OurServerAsksOnlyForAGroupOfTls13) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost");
+  EchoServer server(leaf, {}, 6);
+  server.Options().Protocols = {spTls13};
+  server.Options().SupportedKExNamedGroups.Exclude(TVxKExNamedGroupType::kex_x25519);
+  const int port = server.Start();
+  const std::string output =
+      RunPeerClient({"openssl", "s_client", "-connect", Format("127.0.0.1:%d", port), "-servername",
+                     "localhost", "-CAfile", root.certificate, "-verify_return_error", "-groups",
+                     "secp256k1:X25519:P-256", "-quiet"},
+                    "hello\n");
+  EXPECT_EQ(output, "hello\n");
+  ASSERT_EQ(server.Outcomes(), std::vector<std::string>{""});
+  EXPECT_EQ(server.Sessions().at(0).Protocol, spTls13);
+}
+
+// A client that lists point formats hears which one the server's points are in, for suites of
+// elliptic curves alone.
+TEST(Negotiation, OurServerAnswersPointFormatsForSuitesOfCurves) {
+  const Pki pki;
+  const Identity root = pki.Root("Root");
+  const struct {
+    TVxSSLCipherAlgorithm suite;
+    std::string key;
+    bool answered;
+  } cases[] = {
+      {TVxSSLCipherAlgorithm::caECDHE_RSA_AES_128_GCM_SHA256, "RSA", true},
+      {TVxSSLCipherAlgorithm::caECDHE_ECDSA_AES_128_GCM_SHA256, "P-256", true},
+      {TVxSSLCipherAlgorithm::caRSA_AES_128_GCM_SHA256, "RSA", false},
+  };
+  for (const auto& test : cases) {
+    const Identity leaf = pki.Leaf(root, "localhost", {.key = test.key});
+    EchoServer server(leaf, {}, 6);
+    server.Options().Protocols = {spTls12};
+    server.Options().CipherSuites = {test.suite};
+    const int port = server.Start();
+    const std::string output =
+        RunPeerClient({"openssl", "s_client", "-connect", Format("127.0.0.1:%d", port), "-tls1_2",
+                       "-servername", "localhost", "-CAfile", root.certificate,
+                       "-verify_return_error", "-tlsextdebug", "-ign_eof"},
+                      "hello\n");
+    EXPECT_NE(output.find("\nhello\n"), std::string::npos) << output;
+    EXPECT_EQ(
+        output.find("TLS server extension \"EC point formats\" (id=11), len=2\n0000 - 01 00") !=
+            std::string::npos,
+        test.answered)
+        << TCipherSuites::CipherSuiteName(test.suite) << "\n"
+        << output;
   }
 }
 

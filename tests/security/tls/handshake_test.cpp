@@ -290,6 +290,90 @@ TEST_F(Handshakes, ARetriedHelloStillCompletes) {
   EXPECT_EQ(std::count(WatchedServer::sent.begin(), WatchedServer::sent.end(), htServerHello), 2);
 }
 
+// Rewrites each hello of a HostileClient before it enters the transcript.
+void ChangeHellos(std::function<void(TClientHello&)> change) {
+  HostileClient::change = [change = std::move(change)](HostileClient&, THandshakeMessage& message) {
+    if (message.HandshakeType() != htClientHello) return true;
+    TClientHello hello = TClientHello::Read(TMessageReader(message.Body()));
+    change(hello);
+    message = hello.Write();
+    return true;
+  };
+}
+
+// The server takes the first share of a group that it uses in TLS 1.3, and reads no other.
+TEST_F(Handshakes, TheServerReadsOnlyTheKeyShareThatItTakes) {
+  using enum TVxKExNamedGroupType;
+  using TEntries = std::vector<TTLSKeyShareExtension::Entry>;
+  const TBytes short_value = {1, 2, 3};
+  TBytes one(256);
+  one.back() = 1;
+  const struct {
+    const char* name;
+    TEntries before;  // The client's own share, of P-256, comes between.
+    TEntries after;
+    TVxKExNamedGroupTypes server_groups;
+    std::optional<TVxErrorCode> error;
+  } cases[] = {
+      {"secp256k1, which is not for TLS 1.3",
+       {{kex_secp256k1, TBytes(65, 4)}},
+       {},
+       kDefaultKExNamedGroups,
+       std::nullopt},
+      {"a short ffdhe2048 of a group that is not taken",
+       {{kex_ffDHE2048, short_value}},
+       {},
+       {kex_secp256r1},
+       std::nullopt},
+      {"a short ffdhe2048 after the one taken",
+       {},
+       {{kex_ffDHE2048, short_value}},
+       kDefaultKExNamedGroups,
+       std::nullopt},
+      {"a short ffdhe2048 that is taken",
+       {{kex_ffDHE2048, short_value}},
+       {},
+       kDefaultKExNamedGroups,
+       seWrongExtensionData},
+      {"an ffdhe2048 of 1 that is taken",
+       {{kex_ffDHE2048, one}},
+       {},
+       kDefaultKExNamedGroups,
+       seWrongExtensionData},
+  };
+  for (const auto& test : cases) {
+    ChangeHellos([&](TClientHello& hello) {
+      TEntries& entries = hello.extensions.FindOrAdd<TTLSKeyShareExtension>().Entries;
+      entries.insert(entries.begin(), test.before.begin(), test.before.end());
+      entries.insert(entries.end(), test.after.begin(), test.after.end());
+    });
+    TVxSecurityOptions client = ClientOptions(spTls13, *root_);
+    client.ClientHelloExtensions.FindOrAdd<TTLSKeyShareExtension>().Add(kex_secp256r1);
+    TVxSecurityOptions server = ServerOptions(spTls13, *server_);
+    server.SupportedKExNamedGroups = test.server_groups;
+    Pair pair(client, server, true);
+    pair.Handshake();
+    EXPECT_EQ(pair.Server().error, test.error) << test.name;
+    if (!test.error) {
+      EXPECT_TRUE(pair.IsEstablished()) << test.name << ": " << pair.Errors();
+    }
+  }
+}
+
+// A client of TLS 1.3 puts at least TLS 1.0 in the old version field.
+TEST_F(Handshakes, ATls13HelloWithSsl3InItsOldVersionIsRefused) {
+  for (const uint16_t version : {0x0300, 0x0301}) {
+    ChangeHellos([&](TClientHello& hello) { hello.version = version; });
+    Pair pair(ClientOptions(spTls13, *root_), ServerOptions(spTls13, *server_), true);
+    pair.Handshake();
+    if (version == 0x0300) {
+      EXPECT_EQ(pair.Server().error, seNotAgreeOnProtocol);
+    } else {
+      EXPECT_TRUE(pair.IsEstablished()) << pair.Errors();
+    }
+  }
+}
+
 // The second hello is the first again, with another key share: a server may refuse any other
 // change.
 TEST_F(Handshakes, TheHelloAfterARetryRequestChangesOnlyTheKeyShare) {

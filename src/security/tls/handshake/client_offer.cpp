@@ -7,6 +7,7 @@
 #include "security/tls/keys/key_schedule.h"
 #include "security/tls/verify/host_name.h"
 #include "security/tls/wire/alert.h"
+#include "security/tls/wire/named_groups.h"
 #include "security/tls/wire/suite_list.h"
 
 namespace tazmir {
@@ -106,13 +107,16 @@ void TClientOffer::OfferTls13() {
   TTLSHelloExtensions& extensions = hello_.extensions;
   const auto& supported = *extensions.Find<TTLSSupportedGroupsExtension>();
 
+  // The other groups are listed for TLS 1.2 alone, and get no share.
+  std::vector<TVxKExNamedGroupType> usable;
+  std::ranges::copy_if(supported.Groups, std::back_inserter(usable), IsTls13Group);
   std::vector<TVxKExNamedGroupType> groups;
   if (const auto* wanted = options_.ClientHelloExtensions.Find<TTLSKeyShareExtension>()) {
-    std::ranges::copy_if(supported.Groups, std::back_inserter(groups),
+    std::ranges::copy_if(usable, std::back_inserter(groups),
                          [&](auto group) { return wanted->Find(group); });
   }
-  if (groups.empty())
-    groups = {supported.Contains(kex_x25519) ? kex_x25519 : supported.Groups.front()};
+  if (groups.empty() && !usable.empty())
+    groups = {supported.Contains(kex_x25519) ? kex_x25519 : usable.front()};
   OfferShares(groups);
   extensions.FindOrAdd<TTLSKeyShareExtension>().GreaseCode = supported.GreaseCode;
 
@@ -261,7 +265,8 @@ void TClientOffer::Retry(const TServerHello& request) {
 
   if (share) {
     const TVxKExNamedGroupType group = share->Entries.front().Group;
-    if (!OffersGroup(group) || hello_.extensions.Find<TTLSKeyShareExtension>()->Find(group)) {
+    if (!IsTls13Group(group) || !OffersGroup(group) ||
+        hello_.extensions.Find<TTLSKeyShareExtension>()->Find(group)) {
       RaiseIllegalParameter(seVerifyKeyExAlgFailed);
     }
     OfferShares({group});

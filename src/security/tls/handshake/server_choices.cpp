@@ -30,6 +30,11 @@ constexpr TTLSExtensionTypes kConfigurable = {etUnknown,
 
 TVxSSLProtocol TServerChoices::ChooseProtocol() const {
   if (const auto* listed = hello_.extensions.Find<TTLSSupportedVersionsExtension>()) {
+    // No client of TLS 1.3 offers SSL 3.0 in the old field (RFC 8446 appendix D.5).
+    if (listed->Versions.Contains(spTls13) &&
+        hello_.version < TVxSSLVersionHelper::VersionFromProtocol(spTls1)) {
+      RaiseAlert(adProtocolVersion, seNotAgreeOnProtocol);
+    }
     return TVxSSLVersionHelper::ChooseProtocol(options_.Protocols & listed->Versions, spTls13);
   }
   return TVxSSLVersionHelper::ChooseProtocol(
@@ -106,12 +111,18 @@ std::optional<TVxKExNamedGroupType> TServerChoices::ChooseGroup(TVxSSLCipherAlgo
 }
 
 TTLSKeyShareExtension::Entry TServerChoices::ChooseKeyShare() const {
+  const auto usable = [&](TVxKExNamedGroupType group) {
+    return IsTls13Group(group) && options_.SupportedKExNamedGroups.Contains(group);
+  };
   for (const auto& share : hello_.extensions.Find<TTLSKeyShareExtension>()->Entries) {
-    if (options_.SupportedKExNamedGroups.Contains(share.Group)) return share;
+    if (!usable(share.Group)) continue;
+    TTLSKeyShareExtension::CheckEntry(share);
+    return share;
   }
   const std::vector<TVxKExNamedGroupType> common = CommonGroups();
-  if (common.empty()) RaiseIllegalParameter(seVerifyKeyExAlgFailed);
-  return {common.front()};
+  const auto group = std::ranges::find_if(common, IsTls13Group);
+  if (group == common.end()) RaiseIllegalParameter(seVerifyKeyExAlgFailed);
+  return {*group};
 }
 
 TTLSHelloExtensions TServerChoices::AnswerExtensions(const TTLSHelloExtensions& configured) const {

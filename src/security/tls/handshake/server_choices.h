@@ -30,7 +30,8 @@ class TServerChoices {
   // Below TLS 1.3, for a DHE or ECDHE suite.
   [[nodiscard]] std::optional<TVxKExNamedGroupType> ChooseGroup(TVxSSLCipherAlgorithm suite) const;
 
-  // In TLS 1.3. Without a public value if the client has to be asked for one.
+  // In TLS 1.3, of the groups that it defines; the client's other shares are passed over unread.
+  // Without a public value if the client has to be asked for one.
   [[nodiscard]] TTLSKeyShareExtension::Entry ChooseKeyShare() const;
 
   // The answers to the client's record limits, and those of `configured` that the client has

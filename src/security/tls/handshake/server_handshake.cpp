@@ -325,6 +325,11 @@ void TServerHandshakeLayer::TrySessionTicket() {
 void TServerHandshakeLayer::SendServerFlight() {
   TTLSHelloExtensions& answers = progress_->answers;
   answers.Remove({TTLSExtensionType::etSupportedGroups});
+  // Some clients refuse an elliptic-curve suite without it (RFC 8422 section 5.2).
+  if (IsEcdheSuite(session_.CipherAlgorithm) &&
+      peer_extensions_.Find<TTLSEllipticCurvePointFormatsExtension>()) {
+    answers.FindOrAdd<TTLSEllipticCurvePointFormatsExtension>();
+  }
   if (secure_renegotiation_) answers.Put(finished_values_);
   if (session_.ExtendedMasterSecret) {
     answers.FindOrAdd<TTLSExtendedMasterSecretExtension>();

@@ -53,14 +53,6 @@ bool AddOnce(std::vector<Value>& list, Value value) {
   return true;
 }
 
-// A point is checked when it is used, since most shares never are.
-void CheckShare(TVxKExNamedGroupType group, ByteView share) {
-  if (!IsFiniteField(group)) return;
-  const TBigInteger& prime = PrimeOf(group);
-  if (8 * share.size() != prime.BitCount()) RaiseWrongData();
-  if (!IsUsableGroupElement(TBigInteger::CreateFromBytes(share), prime)) RaiseWrongData();
-}
-
 }  // namespace
 
 uint16_t RandomGreaseCode() {
@@ -167,8 +159,9 @@ void TTLSSupportedVersionsExtension::Encode(THandshakeMessage& message, End end)
       message.WriteInt16(kTls13Version);
       message.WriteInt16(kTls13Draft28Version);
     }
-    if (Versions.Contains(spTls12)) {
-      message.WriteInt16(TVxSSLVersionHelper::VersionFromProtocol(spTls12));
+    for (const TVxSSLProtocol protocol : {spTls12, spTls11, spTls1}) {
+      if (Versions.Contains(protocol))
+        message.WriteInt16(TVxSSLVersionHelper::VersionFromProtocol(protocol));
     }
   });
 }
@@ -280,6 +273,16 @@ void TTLSKeyShareExtension::Add(TVxKExNamedGroupType group, TBytes key_exchange)
   Entries.push_back({group, std::move(key_exchange)});
 }
 
+// A point is checked by the key exchange that uses it.
+void TTLSKeyShareExtension::CheckEntry(const Entry& entry) {
+  if (!IsFiniteField(entry.Group)) return;
+  const TBigInteger& prime = PrimeOf(entry.Group);
+  if (8 * entry.KeyExchange.size() != prime.BitCount() ||
+      !IsUsableGroupElement(TBigInteger::CreateFromBytes(entry.KeyExchange), prime)) {
+    RaiseIllegalParameter(seWrongExtensionData);
+  }
+}
+
 const TTLSKeyShareExtension::Entry* TTLSKeyShareExtension::Find(TVxKExNamedGroupType group) const {
   const auto found = std::ranges::find(Entries, group, &Entry::Group);
   return found == Entries.end() ? nullptr : &*found;
@@ -313,10 +316,11 @@ void TTLSKeyShareExtension::Decode(TMessageReader& body, End end) {
     if (size > list.RestCount()) RaiseWrongData();
     const ByteView share = list.ReadBytes(size);
     if (!group) continue;
-    CheckShare(*group, share);
     Add(*group, ToBytes(share));
   }
-  if (end == ceClient && Entries.size() != 1) throw EVxError(seInvalidEllipticCurveName);
+  if (end == ceServer) return;
+  if (Entries.size() != 1) throw EVxError(seInvalidEllipticCurveName);
+  CheckEntry(Entries.front());
 }
 
 // --- renegotiation_info

@@ -114,7 +114,7 @@ struct TTLSClientHelloPaddingExtension final
 
 struct TTLSSupportedVersionsExtension final
     : TExtensionOf<TTLSSupportedVersionsExtension, TTLSExtensionType::etSupportedVersions> {
-  TVxSSLProtocols Versions;  // The client's. Those below TLS 1.2 are read, but never written.
+  TVxSSLProtocols Versions;  // The client's, written from the highest down. SSL 3.0 never is.
   TVxSSLProtocol SelectedVersion = TVxSSLProtocol::spSsl3;  // The server's: always TLS 1.3.
 
   void Encode(THandshakeMessage& message, TVxSSLConnectionEnd end) const override;
@@ -198,6 +198,11 @@ struct TTLSKeyShareExtension final
   // Raises seDuplicateKExNamedGroup for a group that is there already.
   void Add(TVxKExNamedGroupType group, TBytes key_exchange = {});
   [[nodiscard]] const Entry* Find(TVxKExNamedGroupType group) const;
+
+  // Raises illegal_parameter for a finite-field value of the wrong size or outside its group. A
+  // server's share is checked as it is read; a client's only when the server takes it, so that a
+  // share that it passes over cannot end the handshake.
+  static void CheckEntry(const Entry& entry);
 
   void Encode(THandshakeMessage& message, TVxSSLConnectionEnd end) const override;
   void Decode(TMessageReader& body, TVxSSLConnectionEnd end) override;

@@ -21,6 +21,13 @@ inline constexpr int FFDHEGenerator = 2;
   return group >= TVxKExNamedGroupType::kex_ffDHE2048;
 }
 
+// Whether TLS 1.3 defines it (RFC 8446 section 4.2.7). The other curves serve below TLS 1.3 alone.
+[[nodiscard]] constexpr bool IsTls13Group(TVxKExNamedGroupType group) {
+  using enum TVxKExNamedGroupType;
+  return group == kex_x25519 || group == kex_secp256r1 || group == kex_secp384r1 ||
+         group == kex_secp521r1 || IsFiniteField(group);
+}
+
 [[nodiscard]] TVxKExNamedGroupType NamedGroupOf(TVxECName curve);
 [[nodiscard]] TVxKExNamedGroupType NamedGroupOf(TVxFiniteFieldGroupType group);
 [[nodiscard]] std::optional<TVxKExNamedGroupType> FindNamedGroup(uint16_t code);
