@@ -144,6 +144,13 @@ ByteView TDerReader::ReadSignedInteger() {
   return number;
 }
 
+ByteView TDerReader::ReadCanonicalInteger() {
+  const ByteView number = Read(DerTag::kInteger).content;
+  RequireWellFormed(!number.empty());
+  RequireWellFormed(number.size() == 1 || number[0] != (number[1] < 0x80 ? 0x00 : 0xFF));
+  return number;
+}
+
 size_t TDerReader::ReadSmallInteger() {
   const ByteView number = ReadSignedInteger();
   const ByteView digits = WithoutLeadingZeros(number);

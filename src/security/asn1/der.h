@@ -57,6 +57,11 @@ struct TDerBitString {
 // Raises seWrongDataFormat unless `condition` holds.
 void RequireWellFormed(bool condition);
 
+// Whether an INTEGER's two's complement, as the readers return it, is below zero.
+[[nodiscard]] inline bool IsNegativeInteger(ByteView twos_complement) {
+  return !twos_complement.empty() && twos_complement[0] >= 0x80;
+}
+
 // Walks a run of elements without copying. The bytes must outlive the reader and what it returns.
 //
 // Anything malformed or unexpected raises EVxError seWrongDataFormat: a missing element, another
@@ -91,6 +96,11 @@ class TDerReader {
 
   // An INTEGER's two's complement in as few bytes as it takes, so that equal numbers compare equal.
   ByteView ReadSignedInteger();
+
+  // An INTEGER's two's complement in the one form that DER allows, the shortest: a 00 or FF in
+  // front that the sign does not need raises. For numbers whose bytes must be unique, such as those
+  // of a signature, which the signature cannot cover but a certificate's fingerprint does.
+  ByteView ReadCanonicalInteger();
 
   // An INTEGER from 0 to 2^32 - 1.
   size_t ReadSmallInteger();

@@ -104,6 +104,19 @@ TEST(Der, IntegersKeepTheirSignAndBitStringsTheirLength) {
   for (const char* der : {"0201 ff", "0205 0100000000", "0200"})
     EXPECT_VX_ERROR(TDerReader(FromHex(der)).ReadSmallInteger(), seWrongDataFormat) << der;
 
+  // DER gives each number one form, and the sign stays for the caller to judge.
+  for (const auto& [der, negative] : {std::pair{"0201 00", false},
+                                      {"0202 0080", false},
+                                      {"0201 80", true},
+                                      {"0202 ff7f", true}}) {
+    const TBytes bytes = FromHex(der);
+    const ByteView number = TDerReader(bytes).ReadCanonicalInteger();
+    EXPECT_EQ(ToHex(number), ToHex(ByteView(bytes).subspan(2))) << der;
+    EXPECT_EQ(IsNegativeInteger(number), negative) << der;
+  }
+  for (const char* der : {"0200", "0202 0000", "0202 007f", "0203 000080", "0202 ff80"})
+    EXPECT_VX_ERROR(TDerReader(FromHex(der)).ReadCanonicalInteger(), seWrongDataFormat) << der;
+
   const TBytes three_bits = FromHex("0302 05 ff");
   EXPECT_TRUE(TDerReader(three_bits).ReadBitString().Test(2));
   EXPECT_FALSE(TDerReader(three_bits).ReadBitString().Test(3));

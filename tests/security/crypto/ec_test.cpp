@@ -197,21 +197,45 @@ TEST(EllipticCurves, RefuseUnreducedCoordinatesAndSmallOrders) {
   }
 }
 
-TEST(Ecdsa, ReadsPaddedIntegersButNothingMalformed) {
+TEST(Ecdsa, ReadsOnlyTheDerFormOfItsIntegers) {
   const TVxECCryptographyBI& engine = Engine(secp256r1);
   const TVxECDomain& domain = engine.Domain();
   const auto verify = [&](ByteView signature) { return engine.Verify({}, signature, domain.Base); };
 
   // With the key 1, the nonce 1 and an empty hash, r and s are both the base point's x.
   const TBigInteger& x = domain.Base.X;
-  EXPECT_TRUE(verify(DerSequence(
-      {DerEncode(DerTag::kInteger, x.GetBytesPadded(40)), DerUnsignedInteger(x.GetBytes())})));
+  EXPECT_TRUE(verify(Signature(x, x)));
   for (const TBigInteger& bad : {TBigInteger(0), domain.Order, x.Add(domain.Order)}) {
     EXPECT_FALSE(verify(Signature(bad, x)));
     EXPECT_FALSE(verify(Signature(x, bad)));
   }
-  for (const char* hex : {"", "3003 020101", "3005 020101 0200", "3006 020101 040101",
-                          "3006 020101 020101 00", "3009 020101 020101 020101"})
+
+  // The first nonce that sets the top bits of both r and s, so that DER puts a zero before each.
+  TBytes signature;
+  TBigInteger r(0);
+  TBigInteger s(0);
+  for (int nonce = 2; signature.empty() || r.BitCount() % 8 != 0 || s.BitCount() % 8 != 0;
+       ++nonce) {
+    signature = engine.SignWithNonce({}, TBigInteger(1), TBigInteger(nonce)).value();
+    TDerReader numbers = TDerReader::OfSequence(signature);
+    r = TBigInteger::CreateFromBytes(numbers.ReadUnsignedInteger());
+    s = TBigInteger::CreateFromBytes(numbers.ReadUnsignedInteger());
+  }
+  ASSERT_EQ(signature, Signature(r, s));
+  EXPECT_TRUE(verify(signature));
+
+  // Without the zero, a number is negative; with more zeros, it is not DER.
+  const auto integer = [](ByteView content) { return DerEncode(DerTag::kInteger, content); };
+  const TBytes r_der = DerUnsignedInteger(r.GetBytes());
+  const TBytes s_der = DerUnsignedInteger(s.GetBytes());
+  EXPECT_FALSE(verify(DerSequence({integer(r.GetBytes()), s_der})));
+  EXPECT_FALSE(verify(DerSequence({r_der, integer(s.GetBytes())})));
+  EXPECT_VX_ERROR(verify(DerSequence({integer(r.GetBytesPadded(40)), s_der})), seWrongDataFormat);
+  EXPECT_VX_ERROR(verify(DerSequence({r_der, integer(s.GetBytesPadded(40))})), seWrongDataFormat);
+
+  for (const char* hex :
+       {"", "3003 020101", "3005 020101 0200", "3006 020101 040101", "3006 020101 020101 00",
+        "3009 020101 020101 020101", "3007 02020001 020101", "3007 020101 0202FF80"})
     EXPECT_VX_ERROR(verify(FromHex(hex)), seWrongDataFormat) << hex;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "loading.h"
 #include "runtime/stream.h"
 #include "security/keys/localhost_certificate.h"
@@ -179,6 +181,58 @@ TEST(Certificate, NoDamagedOneVerifies) {
       EXPECT_FALSE(certificate->IsSignedBy(*issuer)) << ToHex(damaged);
     }
   });
+}
+
+// Any other encoding of a good signature would give the certificate a new fingerprint.
+TEST(Certificate, TakesAnEcdsaSignatureOnlyInDerAsOpenSslDoes) {
+  const Pki pki;
+  const Identity root = pki.Root("Root", {.key = "P-256"});
+  const Identity leaf = pki.Leaf(root, "localhost");
+  const TVxCertificatePtr issuer = LoadCertificate(root.certificate);
+  const TBytes der = DerOf(leaf.certificate);
+  const TSignedData parts = TSignedData::Read(der);
+
+  // Signed again until r has its top bit set, so that DER puts a zero in front of it.
+  TBytes signature;
+  ByteView r;
+  ByteView s;
+  do {
+    signature = OpenSsl({"dgst", "-sign", root.key}, "-sha256", parts.content);
+    TDerReader numbers = TDerReader::OfSequence(signature);
+    r = numbers.Read(DerTag::kInteger).content;
+    s = numbers.Read(DerTag::kInteger).encoded;
+  } while (r[0] != 0);
+
+  const auto integer = [](ByteView content) { return DerEncode(DerTag::kInteger, content); };
+  const ByteView magnitude = r.subspan(1);
+  TBytes two_zeros_in_front = {0, 0};
+  Append(two_zeros_in_front, magnitude);
+  TBytes with_a_byte_after = signature;
+  with_a_byte_after.push_back(0);
+  const struct {
+    const char* name;
+    TBytes signature;
+  } other_encodings[] = {
+      {"two zeros in front of r", DerSequence({integer(two_zeros_in_front), s})},
+      {"r without its zero, so negative", DerSequence({integer(magnitude), s})},
+      {"an empty r", DerSequence({integer({}), s})},
+      {"a byte after the sequence", with_a_byte_after},
+  };
+
+  const TempDir folder;
+  const auto verdicts = [&](ByteView signature) {
+    const TBytes certificate =
+        DerSequence({parts.content, parts.encoded_algorithm, DerBitString(signature)});
+    const std::string path = folder.Write("leaf.pem", PemEncode("CERTIFICATE", certificate));
+    Process openssl({"openssl", "verify", "-CAfile", root.certificate, path},
+                    Process::Stderr::kDiscard);
+    openssl.ReadToEnd();
+    const bool theirs = openssl.Wait() == 0;
+    return std::pair(TVxCertificate::FromDer(certificate)->IsSignedBy(*issuer), theirs);
+  };
+  EXPECT_EQ(verdicts(signature), std::pair(true, true));
+  for (const auto& [name, encoding] : other_encodings)
+    EXPECT_EQ(verdicts(encoding), std::pair(false, false)) << name;
 }
 
 TEST(LocalhostCertificate, SatisfiesOpenSslAndIsMadeOnce) {

@@ -151,10 +151,14 @@ TBytes TVxECCryptographyBI::Sign(ByteView hash, const TVxECPrivateKey& key,
 bool TVxECCryptographyBI::Verify(ByteView hash, ByteView signature,
                                  const TVxCustomECPoint& public_point) const {
   const TVxECPointBI& q = FinitePoint(public_point);
+  // Only DER's form of r and s is taken, so that a signature has one encoding.
   TDerReader reader = TDerReader::OfSequence(signature);
-  const auto r = TBigInteger::CreateFromBytes(reader.ReadUnsignedInteger());
-  const auto s = TBigInteger::CreateFromBytes(reader.ReadUnsignedInteger());
+  const ByteView r_bytes = reader.ReadCanonicalInteger();
+  const ByteView s_bytes = reader.ReadCanonicalInteger();
   reader.ExpectEnd();
+  if (IsNegativeInteger(r_bytes) || IsNegativeInteger(s_bytes)) return false;
+  const auto r = TBigInteger::CreateFromBytes(r_bytes);
+  const auto s = TBigInteger::CreateFromBytes(s_bytes);
   if (r.IsZero() || s.IsZero() || r >= domain_.Order || s >= domain_.Order) return false;
 
   const TMontgomeryModulus& n = scalars_;

@@ -14,7 +14,8 @@ namespace tazmir {
 //
 // A point is encoded as 04, X and Y, or as a lone 00 for infinity; compressed points are refused.
 // Infinity raises seInvalidInputArgs as an operand and sePointInfinitive as a product. A signature
-// is a DER SEQUENCE of two INTEGERs, and Verify raises seWrongDataFormat for anything else.
+// is a DER SEQUENCE of two INTEGERs in their shortest form, and Verify raises seWrongDataFormat for
+// anything else; a negative one is merely false.
 class TVxECCryptographyBI : public TVxCustomECCryptography {
  public:
   [[nodiscard]] const TVxECDomain& Domain() const { return domain_; }
