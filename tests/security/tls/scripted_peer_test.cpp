@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ using enum TVxSSLCipherAlgorithm;
 using enum TVxSSLProtocol;
 
 // The last applies to every message, the others to the script's target alone.
-enum class Fault { kNone, kDrop, kRepeat, kSwapWithNext, kOneBytePerRecord };
+enum class Fault { kNone, kDrop, kRepeat, kSwapWithNext, kWarningsBefore, kOneBytePerRecord };
 
 // Below TLS 1.3 the change_cipher_spec counts as a message; in TLS 1.3 it is left alone, as a peer
 // may send it or not.
@@ -40,6 +41,7 @@ struct SentMessage {
 struct Script {
   Fault fault = Fault::kNone;
   size_t target = 0;  // The place of the message among all that the end sends.
+  int warnings = 0;   // For kWarningsBefore.
   int flight = 0;     // Counts the deliveries to the end.
   std::vector<SentMessage> sent;
 };
@@ -50,9 +52,10 @@ class ScriptedLayer final : public Layer {
   ScriptedLayer(TRecordLayer& records, const TVxSecurityOptions& options, Script& script)
       : Layer(records, options), script_(script) {}
 
-  // An application record under the present keys, whatever the handshake thinks of it.
-  void ForceData(ByteView data) {
-    this->records_.SplitAndSend(TVxContentType::ctApplicationData, data);
+  // One record under the present keys, whatever the handshake thinks of it, and however large.
+  void ForceRecord(TVxContentType type, ByteView content) {
+    this->records_.SetMaxFragmentLength(std::max(content.size(), kMaxFragmentLength));
+    this->records_.SplitAndSend(type, content);
   }
 
  private:
@@ -83,6 +86,12 @@ class ScriptedLayer final : public Layer {
           break;
         case Fault::kSwapWithNext:
           held_ = send;
+          break;
+        case Fault::kWarningsBefore:
+          for (int i = 0; i < script_.warnings; ++i) {
+            this->records_.SendAlert(TVxAlertLevel::alWarning, adUserCanceled);
+          }
+          send();
           break;
         default:
           send();
@@ -120,7 +129,7 @@ constexpr Scenario kScenarios[] = {
 struct End {
   std::unique_ptr<TProtocolEngine> engine;
   Script script;
-  std::function<void(ByteView)> force_data;  // For a scripted end.
+  std::function<void(TVxContentType, ByteView)> force_record;  // For a scripted end.
   TRecordMessage input;
   std::string delivered;
   std::string error;
@@ -188,7 +197,8 @@ class ScriptedPeer : public testing::Test {
       if (forced) break;
       forced = true;
       for (End* end : {&client, &server})
-        if (end->force_data) end->force_data(AsBytes("the secret"));
+        if (end->force_record)
+          end->force_record(TVxContentType::ctApplicationData, AsBytes("the secret"));
     }
   }
 
@@ -230,7 +240,9 @@ class ScriptedPeer : public testing::Test {
     end.engine = std::make_unique<TProtocolEngine>(
         std::move(options), [&end](TRecordLayer& records, const TVxSecurityOptions& options) {
           auto layer = std::make_unique<ScriptedLayer<Layer>>(records, options, end.script);
-          end.force_data = [layer = layer.get()](ByteView data) { layer->ForceData(data); };
+          end.force_record = [layer = layer.get()](TVxContentType type, ByteView content) {
+            layer->ForceRecord(type, content);
+          };
           return std::unique_ptr<THandshakeLayer>(std::move(layer));
         });
   }
@@ -241,7 +253,8 @@ class ScriptedPeer : public testing::Test {
 
 std::string Describe(const Scenario& scenario, TVxSSLConnectionEnd hostile, Fault fault,
                      size_t place, const SentMessage& message) {
-  static const char* const kFaults[] = {"none", "drop", "repeat", "swap with next", "bytewise"};
+  static const char* const kFaults[] = {
+      "none", "drop", "repeat", "swap with next", "warnings before", "bytewise"};
   return Format("%s, hostile %s, %s message %d (type %d, flight %d)", scenario.name,
                 hostile == TVxSSLConnectionEnd::ceServer ? "server" : "client",
                 kFaults[static_cast<int>(fault)], static_cast<int>(place),
@@ -311,6 +324,110 @@ TEST_F(ScriptedPeer, ABrokenFlightFailsAndDeliversNothing) {
           }
           EXPECT_EQ(victim.delivered, "") << name;
         }
+      }
+    }
+  }
+}
+
+// A peer may say a few things of no weight, but not without end. The fifth warning in a row, with
+// no handshake message between, ends the handshake.
+TEST_F(ScriptedPeer, AHandshakeTakesFourWarningsInARowAndNoMore) {
+  using enum TVxSSLConnectionEnd;
+  for (const Scenario& scenario : kScenarios) {
+    for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
+      for (const int warnings : {4, 5}) {
+        const std::string name = Format("%s, hostile %s, %d warnings", scenario.name,
+                                        hostile == ceServer ? "server" : "client", warnings);
+        End client;
+        End server;
+        End& bad = hostile == ceClient ? client : server;
+        const End& victim = hostile == ceClient ? server : client;
+        // Before the second message that the end sends.
+        bad.script.fault = Fault::kWarningsBefore;
+        bad.script.target = 1;
+        bad.script.warnings = warnings;
+        Connect(client, server, scenario, hostile == ceClient, hostile == ceServer);
+        if (warnings < 5) {
+          EXPECT_EQ(client.error + server.error, "") << name;
+          EXPECT_TRUE(victim.Established()) << name;
+        } else {
+          EXPECT_EQ(victim.alert, adUnexpectedMessage) << name << ": " << victim.error;
+          EXPECT_FALSE(victim.Established()) << name;
+        }
+      }
+    }
+  }
+}
+
+constexpr Scenario kRecordScenarios[] = {
+    {"TLS 1.0 CBC", spTls1, caECDHE_RSA_AES_128_CBC_SHA, false},
+    {"TLS 1.2", spTls12, caECDHE_RSA_AES_128_GCM_SHA256, false},
+    {"TLS 1.3", spTls13, caAES_128_GCM_SHA256, false},
+};
+
+// Nor on an established connection: the fifth warning or the 32nd empty record in a row ends it,
+// and data between starts the count anew.
+TEST_F(ScriptedPeer, AConnectionTakesAFewWarningsOrEmptyRecordsInARow) {
+  using enum TVxSSLConnectionEnd;
+  const struct {
+    const char* name;
+    TVxContentType type;
+    TBytes content;
+    int limit;
+  } floods[] = {
+      {"warnings", TVxContentType::ctAlert, {1, static_cast<uint8_t>(adUserCanceled)}, 5},
+      {"empty records", TVxContentType::ctApplicationData, {}, 32},
+  };
+  for (const Scenario& scenario : kRecordScenarios) {
+    for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
+      for (const auto& flood : floods) {
+        const std::string name = Format("%s, hostile %s, %s", scenario.name,
+                                        hostile == ceServer ? "server" : "client", flood.name);
+        End client;
+        End server;
+        End& bad = hostile == ceClient ? client : server;
+        End& victim = hostile == ceClient ? server : client;
+        Connect(client, server, scenario, hostile == ceClient, hostile == ceServer);
+        ASSERT_EQ(client.error + server.error, "") << name;
+        ASSERT_TRUE(victim.Established()) << name;
+        victim.delivered.clear();
+
+        const auto send = [&](int count) {
+          for (int i = 0; i < count; ++i) bad.force_record(flood.type, flood.content);
+        };
+        send(flood.limit - 1);
+        bad.force_record(TVxContentType::ctApplicationData, AsBytes("data"));
+        send(flood.limit - 1);
+        Move(bad, victim);
+        EXPECT_EQ(victim.error, "") << name;
+        EXPECT_EQ(victim.delivered, "data") << name;
+        send(1);
+        Move(bad, victim);
+        EXPECT_EQ(victim.alert, adUnexpectedMessage) << name << ": " << victim.error;
+      }
+    }
+  }
+}
+
+// A record holds at most 2^14 bytes of content. In TLS 1.3 its type follows them, and then the
+// padding.
+TEST_F(ScriptedPeer, MoreContentThanARecordHoldsIsAnOverflow) {
+  for (const Scenario& scenario : kRecordScenarios) {
+    for (const size_t size : {kMaxFragmentLength, kMaxFragmentLength + 1}) {
+      const std::string name = Format("%s, %d bytes", scenario.name, static_cast<int>(size));
+      End client;
+      End server;
+      Connect(client, server, scenario, false, true);
+      ASSERT_EQ(client.error + server.error, "") << name;
+      client.delivered.clear();
+      server.force_record(TVxContentType::ctApplicationData, TBytes(size, 'a'));
+      Move(server, client);
+      if (size == kMaxFragmentLength) {
+        EXPECT_EQ(client.error, "") << name;
+        EXPECT_EQ(client.delivered.size(), size) << name;
+      } else {
+        EXPECT_EQ(client.alert, adRecordOverflow) << name << ": " << client.error;
+        EXPECT_EQ(client.delivered, "") << name;
       }
     }
   }

@@ -13,6 +13,10 @@ using enum TVxErrorCode;
 using enum TVxHandshakeType;
 using enum TVxSSLStatus;
 
+// So many records in a row that carry nothing, and the peer is taken to waste the connection.
+constexpr int kMaxWarningsInARow = 5;
+constexpr int kMaxEmptyRecordsInARow = 32;
+
 TVxSecurityOptions Checked(TVxSecurityOptions options) {
   if (options.Protocols.IsEmpty()) throw EVxError(seNormalConnectionIsNotSupported);
   if (options.CipherSuites.empty()) throw EVxError(seInvalidCipherAlgorithm);
@@ -87,9 +91,15 @@ TProtocolEngine::TResult TProtocolEngine::Dispatch(const TRecord& record) {
     case TVxContentType::ctApplicationData:
       if (!handshake_->AcceptsApplicationData())
         RaiseAlert(adUnexpectedMessage, seErrorHandshakeProcedure);
+      if (record.fragment.empty()) {
+        if (++empty_records_in_a_row_ == kMaxEmptyRecordsInARow) RaiseUnexpectedMessage();
+      } else {
+        warnings_in_a_row_ = empty_records_in_a_row_ = 0;
+      }
       return {ssOK, record.fragment};
     case TVxContentType::ctHandshake:
       handshake_->ProcessHandshakeRecord(record.fragment);
+      warnings_in_a_row_ = empty_records_in_a_row_ = 0;
       return {ssOK};
     case TVxContentType::ctChangeCipherSpec:
       handshake_->ProcessChangeCipherSpec(record.fragment);
@@ -111,6 +121,8 @@ TVxSSLStatus TProtocolEngine::ProcessAlert(ByteView fragment) {
                             : TVxAlertLevel(fragment[0]) == alFatal;
   if (is_fatal) throw EVxError::CreateFmtCode(seFailureAlert, int{fragment[1]});
 
+  if (alert != adCloseNotify && ++warnings_in_a_row_ == kMaxWarningsInARow)
+    RaiseUnexpectedMessage();
   if (alert == adNoRenegotiation) handshake_->ProcessNoRenegotiation();
   if (alert != adCloseNotify) return ssOK;
 
