@@ -92,6 +92,12 @@ TEST(HelloExtensions, DecodeTakesWhatPeersSendAndRefusesWhatNoneShould) {
        seWrongExtensionData},
       // The server checks only the share that it takes, when it takes it.
       {"a client's share of 1", FiniteFieldShare(TBigInteger(1), ceServer), ceServer, std::nullopt},
+      {"a record_size_limit of 65535", Extension(0x001C, TBytes{0xFF, 0xFF}), ceServer,
+       std::nullopt},
+      {"a record_size_limit of 16386", Extension(0x001C, TBytes{0x40, 0x02}), ceClient,
+       std::nullopt},
+      {"a record_size_limit of 63", Extension(0x001C, TBytes{0x00, 0x3F}), ceClient,
+       seWrongExtensionData},
   };
   for (const auto& test : cases)
     EXPECT_EQ(DecodeError(test.extension, test.end), test.error) << test.name;

@@ -275,3 +275,65 @@ INSTANTIATE_TEST_SUITE_P(Table, WithNss, testing::ValuesIn(kNssCases), Name);
 
 }  // namespace
 }  // namespace tazmir::test
+
+namespace tazmir::test {
+namespace {
+
+// A hand-made ClientHello that announces `limit` as its record_size_limit, and what the server
+// answers: "handshake" and the message's type, or "alert", its level and its description.
+std::string FirstAnswerTo(int port, int limit, TVxSSLProtocol protocol) {
+  return RunPython(Format(R"(
+import os, socket, struct
+def vector(body): return struct.pack(">H", len(body)) + body
+def extension(kind, body): return struct.pack(">H", kind) + vector(body)
+tls13 = %d
+extensions = (extension(0x000A, vector(struct.pack(">HH", 0x001D, 0x0017)))
+              + extension(0x000B, b"\x01\x00")
+              + extension(0x000D, vector(struct.pack(">HHH", 0x0804, 0x0401, 0x0403)))
+              + extension(0x001C, struct.pack(">H", %d)))
+if tls13:
+    extensions += extension(0x002B, b"\x02\x03\x04")
+    extensions += extension(0x0033, vector(struct.pack(">HH", 0x001D, 32) + os.urandom(32)))
+suites = [0x1301] if tls13 else [0xC02B, 0xC02F, 0x009C]
+body = (b"\x03\x03" + os.urandom(32) + b"\x20" + os.urandom(32)
+        + vector(b"".join(struct.pack(">H", suite) for suite in suites)) + b"\x01\x00"
+        + vector(extensions))
+hello = b"\x01" + struct.pack(">I", len(body))[1:] + body
+with socket.create_connection(("127.0.0.1", %d)) as connection:
+    connection.sendall(b"\x16\x03\x01" + vector(hello))
+    header = connection.recv(5, socket.MSG_WAITALL)
+    start = connection.recv(2, socket.MSG_WAITALL)
+    if header[0] == 22:
+        print("handshake", start[0])
+    else:
+        print("alert", *start)
+)",
+                          protocol == spTls13, limit, port));
+}
+
+// RFC 8449: a limit above what the version's records hold only says that any record is welcome.
+TEST(RecordSizeLimit, OurServerTakesAnyLimitFromSixtyFourOnAsGnuTlsDoes) {
+  if (!InOwnNetwork()) return;
+  Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost", {.key = "RSA"});
+  for (const TVxSSLProtocol protocol : {spTls12, spTls13}) {
+    EchoServer ours(leaf);
+    ours.Options().Protocols = {protocol};
+    const int our_port = ours.Start();
+    const int port = FreePort();
+    PeerServer gnutls({"gnutls-serv", "-p", std::to_string(port), "--x509certfile", leaf.chain,
+                       "--x509keyfile", leaf.key},
+                      port);
+    for (const int limit : {64, 16384, 16385, 16386, 65535, 63, 0}) {
+      const std::string expected = limit < 64 ? "alert 2 47\n" : "handshake 2\n";
+      EXPECT_EQ(FirstAnswerTo(port, limit, protocol), expected)
+          << static_cast<int>(protocol) << " " << limit;
+      EXPECT_EQ(FirstAnswerTo(our_port, limit, protocol), expected)
+          << static_cast<int>(protocol) << " " << limit;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tazmir::test

@@ -192,8 +192,9 @@ TEST(RecordLayer, ThePeersRecordSizeLimitBindsWhatIsSentAlone) {
     size_t limit;
     size_t fragment;
   };
-  for (const Case& c : {Case{spTls12, 100, 100}, Case{spTls13, 100, 99},
-                        Case{spTls12, 16385, 16384}, Case{spTls13, 16385, 16384}}) {
+  for (const Case& c :
+       {Case{spTls12, 100, 100}, Case{spTls13, 100, 99}, Case{spTls12, 16385, 16384},
+        Case{spTls13, 16385, 16384}, Case{spTls12, 65535, 16384}, Case{spTls13, 65535, 16384}}) {
     TRecordLayer records(c.protocol);
     records.SetPeerRecordSizeLimit(c.limit);
     EXPECT_EQ(FragmentSizes(records, 2 * c.fragment + 1),

@@ -130,7 +130,7 @@ void TTLSMaxFragmentLengthExtension::Decode(TMessageReader& body, End) {
 }
 
 void TTLSRecordSizeLimitExtension::SetRecordSizeLimit(int limit) {
-  if (limit < 64 || limit > 16385) RaiseWrongData();
+  if (limit < kMinLimit || limit > 16385) RaiseWrongData();
   limit_ = limit;
 }
 
@@ -139,7 +139,8 @@ void TTLSRecordSizeLimitExtension::Encode(THandshakeMessage& message, End) const
 }
 
 void TTLSRecordSizeLimitExtension::Decode(TMessageReader& body, End) {
-  SetRecordSizeLimit(body.ReadInt16());
+  limit_ = body.ReadInt16();
+  if (limit_ < kMinLimit) RaiseWrongData();
 }
 
 void TTLSClientHelloPaddingExtension::Encode(THandshakeMessage& message, End) const {

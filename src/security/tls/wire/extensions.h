@@ -91,14 +91,19 @@ struct TTLSMaxFragmentLengthExtension final
 class TTLSRecordSizeLimitExtension final
     : public TExtensionOf<TTLSRecordSizeLimitExtension, TTLSExtensionType::etRecordSizeLimit> {
  public:
-  // From 64 to 16385; anything else raises seWrongExtensionData.
+  // A received limit may exceed what the protocol's records hold: the peer takes records of any
+  // size. Decoding one below 64 raises seWrongExtensionData.
   [[nodiscard]] int RecordSizeLimit() const { return limit_; }
+
+  // To announce: from 64 to 16385; anything else raises seWrongExtensionData.
   void SetRecordSizeLimit(int limit);
 
   void Encode(THandshakeMessage& message, TVxSSLConnectionEnd end) const override;
   void Decode(TMessageReader& body, TVxSSLConnectionEnd end) override;
 
  private:
+  static constexpr int kMinLimit = 64;
+
   int limit_ = 16384;
 };
 
