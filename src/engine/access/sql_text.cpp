@@ -102,6 +102,7 @@ class TClassifier {
 struct TQuestionMark {
   size_t position;
   size_t param;  // Its index in ParamNames.
+  size_t place;  // Among the parameters that a scan finds, named ones included.
 };
 
 bool ContinuesName(std::string_view rest) {
@@ -120,6 +121,7 @@ TEngineSQL ParseEngineSQL(std::string_view sql, const TSQLInfo& info, bool scan_
 
   // Named markers keep their names from the "?"s whatever is scanned, after RETURNING too.
   bool past_returning = false;
+  size_t found = 0;
   TMarkerScanner scanner(sql, info);
   for (int code; (code = scanner.Next()) != lxEnd;) {
     if (past_returning) {
@@ -129,10 +131,11 @@ TEngineSQL ParseEngineSQL(std::string_view sql, const TSQLInfo& info, bool scan_
     classifier.See(code);
     if (code == lxRETURNING && !scan_params) past_returning = true;
     if (code == lxQuestion) {
-      marks.push_back({scanner.Parser().LexemPos(), result.ParamNames.size()});
+      marks.push_back({scanner.Parser().LexemPos(), result.ParamNames.size(), found++});
       result.ParamNames.emplace_back();
-    } else if (code == TMarkerScanner::kNamedMarker && used.Add(scanner.Name()) && scan_params) {
-      result.ParamNames.push_back(scanner.Name());
+    } else if (code == TMarkerScanner::kNamedMarker && used.Add(scanner.Name())) {
+      ++found;
+      if (scan_params) result.ParamNames.push_back(scanner.Name());
     }
   }
   result.Type = classifier.Type();
@@ -142,7 +145,7 @@ TEngineSQL ParseEngineSQL(std::string_view sql, const TSQLInfo& info, bool scan_
   size_t number = 0;
   for (const TQuestionMark& mark : marks) {
     std::string& name = result.ParamNames[mark.param];
-    number = std::max(number, mark.param);
+    number = std::max(number, mark.place);
     do {
       name = Format("p%d", ++number);
     } while (!used.Add(name));

@@ -19,9 +19,10 @@ struct TEngineSQL {
 
 // The first word decides the type, or after WITH the first statement word outside parentheses.
 //
-// A "?" is called "p" and its place in ParamNames, or the next number that no marker of the text
-// has. Without `scan_params` named markers are left out of ParamNames, and a "?" after RETURNING
-// stays as it is.
+// A "?" is called "p" and its place among the parameters of the text, or the next number that no
+// marker of the text has. Without `scan_params` named markers are left out of ParamNames, but still
+// count for the places, so that the "?"s keep the names that a scan gave them; a "?" after
+// RETURNING then stays as it is.
 [[nodiscard]] TEngineSQL ParseEngineSQL(std::string_view sql, const TSQLInfo& info,
                                         bool scan_params);
 

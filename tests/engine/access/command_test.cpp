@@ -36,14 +36,19 @@ TEST_F(Command, StatementLeavesItAsItWas) {
 }
 
 TEST_F(Command, KeptParametersKeepTheirOwnMarkers) {
-  command_.SetSQL("DELETE FROM t WHERE a = :p1 OR a = ?");
-  ASSERT_EQ(command_.Params().Count(), 2u);
-  Bind(Param(0), dtInt32, 1);
-  Bind(Param(1), dtInt32, 3);
-  command_.SetSQLKeepingParams(command_.SQL());
-  EXPECT_EQ(command_.FinalSQL(), "DELETE FROM t WHERE a = :p1 OR a = :p2");
-  command_.Execute();
-  EXPECT_EQ(QueryFile("SELECT a FROM t"), "[(2,)]");
+  for (const char* sql :
+       {"DELETE FROM t WHERE a = :p1 OR a = ?", "DELETE FROM t WHERE a = :x OR a = ?"}) {
+    command_.SetSQL(sql);
+    ASSERT_EQ(command_.Params().Count(), 2u);
+    Bind(Param(0), dtInt32, 1);
+    Bind(Param(1), dtInt32, 3);
+    const std::string scanned = command_.FinalSQL();
+    command_.SetSQLKeepingParams(command_.SQL());
+    EXPECT_EQ(command_.FinalSQL(), scanned);
+    command_.Execute();
+    EXPECT_EQ(QueryFile("SELECT a FROM t"), "[(2,)]") << sql;
+    Run("INSERT INTO t VALUES (1), (3)");
+  }
 }
 
 TEST_F(Command, StatementsThatHoldAQueryRunOnce) {

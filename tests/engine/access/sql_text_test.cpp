@@ -49,7 +49,7 @@ TEST(EngineSQL, EveryMarkerHasTheNameOfItsParameter) {
   }
 }
 
-TEST(EngineSQL, WithoutScanningAQuestionMarkStillTakesNoNameOfTheText) {
+TEST(EngineSQL, WithoutScanningAQuestionMarkTakesTheNameThatAScanGivesIt) {
   const struct {
     std::string_view sql;
     std::string_view text;
@@ -59,9 +59,11 @@ TEST(EngineSQL, WithoutScanningAQuestionMarkStillTakesNoNameOfTheText) {
        "SELECT * FROM t WHERE a = :p1 AND b = :p2",
        {"p2"}},
       {"?, :P1, :p2, ?", ":p3, :P1, :p2, :p4", {"p3", "p4"}},
+      {"? :x ?", ":p1 :x :p3", {"p1", "p3"}},
+      {"':p1' /* :p2 */ :p3 = ? -- :p4", "':p1' /* :p2 */ :p3 = :p2 -- :p4", {"p2"}},
       {"UPDATE t SET a = :x, b = ? RETURNING ?",
-       "UPDATE t SET a = :x, b = :p1 RETURNING ?",
-       {"p1"}},
+       "UPDATE t SET a = :x, b = :p2 RETURNING ?",
+       {"p2"}},
       {"INSERT INTO t VALUES (?) RETURNING a INTO :p1, ?",
        "INSERT INTO t VALUES (:p2) RETURNING a INTO :p1, ?",
        {"p2"}},
@@ -70,6 +72,9 @@ TEST(EngineSQL, WithoutScanningAQuestionMarkStillTakesNoNameOfTheText) {
     const TEngineSQL parsed = ParseEngineSQL(sql, kAdoNetSQLInfo, false);
     EXPECT_EQ(parsed.Text, text);
     EXPECT_EQ(parsed.ParamNames, names) << sql;
+    if (sql.find("RETURNING") == std::string_view::npos) {
+      EXPECT_EQ(ParseEngineSQL(sql, kAdoNetSQLInfo, true).Text, text);
+    }
   }
 }
 
