@@ -106,6 +106,13 @@ TEST(JSONValue, ScalarsCanBeFilledInPlace) {
   EXPECT_RAISES(TCRJSONArray().GetValuePtr(), Exception, "Cannot access ValuePtr");
 }
 
+// Like a new TDateTime, a new date-time node is 1899-12-30.
+TEST(JSONValue, ANewDateTimeIsDayZero) {
+  const TCRJSONDateTime date;
+  EXPECT_EQ(date.GetAsString(), R"({"$date":"1899-12-30 00:00:00.000"})");
+  EXPECT_TRUE(Parse(R"({"$date":"1899-12-30"})")->IsEqual(date));
+}
+
 TEST(JSONValue, TextSizeIsExactWithoutEscapesAndListsThePaths) {
   const JSONValuePtr root = Parse(
       R"({"a":[null,false,"xy"],"t":{"$timestamp":{"t":10,"i":2}},"c":{"$code":"x","$scope":{}},)"

@@ -14,7 +14,8 @@ namespace tazmir {
 // to 9999. Only those years have a TDateTime and a text; beyond them the text writer and the
 // conversion to a variant refuse the value.
 struct TUnixTimeMs {
-  int64_t milliseconds = 0;
+  // A new one is 1899-12-30, as a new TDateTime is.
+  int64_t milliseconds = int64_t{kDateTimeEpoch.value - kUnixEpoch.value} * kMillisecondsPerDay;
   auto operator<=>(const TUnixTimeMs&) const = default;
 };
 
