@@ -48,7 +48,7 @@ class TJSONTextReader final : public TJSONStreamReader {
 
   // Takes the next lexeme whatever it is.
   std::string_view ReadAnsiString(TJSONStringRole) override;
-  // The text must be a JSON number, "+Inf" or "-Inf"; any other raises "Invalid Number".
+  // Digits with an optional sign, fraction and exponent, "+Inf" or "-Inf"; else "Invalid Number".
   Number ReadNumber() override;
   bool ReadBoolean() override;
 
