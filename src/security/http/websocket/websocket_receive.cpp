@@ -250,8 +250,13 @@ void TVxWebSocketClient::HandleTransportClosed(uint64_t generation) {
   pong_event_.SetEvent();
   close_event_.SetEvent();
   if (AfterDisconnect) {
-    DeliverEvent(EventsCallMode(),
-                 TAsyncCall::Bind<&TVxWebSocketClient::DeliverAfterDisconnect>(this), this);
+    try {
+      DeliverEvent(EventsCallMode(),
+                   TAsyncCall::Bind<&TVxWebSocketClient::DeliverAfterDisconnect>(this), this);
+    } catch (...) {
+      // Nobody is left to hear what the handler raises, and the watchdog must still hear of the
+      // loss.
+    }
   }
   WakeWorker();
 }

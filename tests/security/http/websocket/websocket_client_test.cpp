@@ -568,6 +568,31 @@ TEST_F(WebSocketClient, TheWatchdogGivesUpAfterItsAttempts) {
   EXPECT_EQ(client_.State(), sAborted);
 }
 
+TEST_F(WebSocketClient, AnAfterDisconnectThatRaisesStillLeavesTheLossToTheWatchdog) {
+  client_.SetWatchDogOptions({.Enabled = true, .Attempts = 1, .Interval = 0});
+  client_.AfterDisconnect = [](TVxWebSocketClient&) { throw Exception("the handler gives up"); };
+  for (const TVxEventCallMode mode :
+       {TVxEventCallMode::ecDirectly, TVxEventCallMode::ecSynchronous}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    client_.SetEventsCallMode(mode);
+    const int fails_before = [&] {
+      const std::lock_guard lock(reports_.mutex);
+      return reports_.connect_fails;
+    }();
+    {
+      const auto server = Server::Raw(port_, "");
+      client_.Connect();
+    }
+    // The only way on is the watchdog's: it tries once more, and gives up.
+    EXPECT_TRUE(Eventually([&] {
+      CheckSynchronize();
+      const std::lock_guard lock(reports_.mutex);
+      return reports_.connect_fails > fails_before;
+    }));
+    EXPECT_EQ(client_.State(), sAborted);
+  }
+}
+
 TEST_F(WebSocketClient, AbortStopsTheWatchdogBetweenAttempts) {
   TVxWatchDogOptions watch_dog;
   watch_dog.Enabled = true;
