@@ -453,9 +453,9 @@ void TVxWebSocketClient::Handshake(TVxCancellationToken* token, uint64_t generat
   // Frames may have come with the head. The receive thread only reports bytes that arrive later.
   HandleReceive(generation);
   connection->SetOnAsyncReceive([this, generation](TCRVio&) { HandleReceive(generation); });
-  if (connection->GetConnected() && connection->WaitForData(milliseconds(0))) {
-    HandleReceive(generation);
-  }
+  // What came before the handler was there. Only a pass may look, since the receive thread may be
+  // reading already.
+  HandleReceive(generation);
   // The server may have gone before the handler was there to hear of it.
   if (!connection->CheckIsValid()) HandleTransportClosed(generation);
 }
