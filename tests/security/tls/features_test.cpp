@@ -439,6 +439,7 @@ TEST(Negotiation, OurServerAnswersPointFormatsForSuitesOfCurves) {
                        "-verify_return_error", "-tlsextdebug", "-ign_eof"},
                       "hello\n");
     EXPECT_NE(output.find("\nhello\n"), std::string::npos) << output;
+    EXPECT_EQ(server.Outcomes(), std::vector<std::string>{""});
     EXPECT_EQ(
         output.find("TLS server extension \"EC point formats\" (id=11), len=2\n0000 - 01 00") !=
             std::string::npos,

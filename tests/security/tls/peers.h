@@ -49,13 +49,13 @@ class EchoServer {
   [[nodiscard]] std::vector<TVxSSLSessionInfo> Sessions() const;
 
  private:
-  TVxSSLServer server_;
   TVxSSLServerOptions options_;
   const size_t echo_size_;
   mutable std::mutex mutex_;
   mutable std::condition_variable ended_;
   std::vector<std::string> outcomes_;
   std::vector<TVxSSLSessionInfo> sessions_;
+  TVxSSLServer server_;  // Last: it joins the sessions, which use the members above, as it goes.
 };
 
 // Our client, trusting `roots` and checking that the server is "localhost".
