@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "security/base/error.h"
 #include "security/tls/wire/handshake_messages.h"
@@ -45,6 +46,19 @@ std::optional<TVxErrorCode> DecodeError(ByteView extension, TVxSSLConnectionEnd 
   } catch (const EVxError& error) {
     return error.ErrorCode();
   }
+}
+
+// A client's key_share with one x25519 entry for each of `values`.
+TBytes X25519Shares(const std::vector<uint8_t>& values) {
+  TBytes list;
+  for (const uint8_t value : values) {
+    list.insert(list.end(), {0x00, 0x1D, 0x00, 0x20});
+    list.resize(list.size() + 32, value);
+  }
+  TBytes body(2);
+  StoreBigEndian(body.data(), static_cast<uint16_t>(list.size()));
+  body.insert(body.end(), list.begin(), list.end());
+  return Extension(0x0033, body);
 }
 
 // A client's pre_shared_key with these identities and binders, each of 32 bytes.
@@ -92,6 +106,7 @@ TEST(HelloExtensions, DecodeTakesWhatPeersSendAndRefusesWhatNoneShould) {
        seWrongExtensionData},
       // The server checks only the share that it takes, when it takes it.
       {"a client's share of 1", FiniteFieldShare(TBigInteger(1), ceServer), ceServer, std::nullopt},
+      {"two shares of x25519", X25519Shares({9, 9}), ceServer, seDuplicateKExNamedGroup},
       {"a record_size_limit of 65535", Extension(0x001C, TBytes{0xFF, 0xFF}), ceServer,
        std::nullopt},
       {"a record_size_limit of 16386", Extension(0x001C, TBytes{0x40, 0x02}), ceClient,

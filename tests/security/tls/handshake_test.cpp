@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/format.h"
 #include "security/tls/component/client_options.h"
 #include "security/tls/connection/protocol_engine.h"
 #include "security/tls/handshake/client_handshake.h"
@@ -46,6 +47,7 @@ struct End {
   TProtocolEngine engine;
   TRecordMessage input;
   std::optional<TVxErrorCode> error;
+  std::optional<TVxAlertDescription> alert;  // The one that this end sent with its error.
   std::string received;
 };
 
@@ -151,6 +153,9 @@ class Pair {
         const TProtocolEngine::TResult result = to.engine.ProcessRecord(to.input);
         if (result.status != TVxSSLStatus::ssOK) break;
         to.received.append(AsText(result.data));
+      } catch (const EVxAlertError& error) {
+        to.error = error.ErrorCode();
+        to.alert = error.Alert();
       } catch (const EVxError& error) {
         to.error = error.ErrorCode();
       }
@@ -368,9 +373,55 @@ TEST_F(Handshakes, ATls13HelloWithSsl3InItsOldVersionIsRefused) {
     pair.Handshake();
     if (version == 0x0300) {
       EXPECT_EQ(pair.Server().error, seNotAgreeOnProtocol);
+      EXPECT_EQ(pair.Server().alert, TVxAlertDescription::adProtocolVersion);
     } else {
       EXPECT_TRUE(pair.IsEstablished()) << pair.Errors();
     }
+  }
+}
+
+// A client of TLS 1.3 lists every version that it has, and lands on the best that the server
+// has. A server that has better versions than the hello offers ends its random with a sentinel,
+// and a client that had them refuses it: someone took them out of its hello.
+TEST_F(Handshakes, AClientLandsOnAnOldVersionOnlyWhereTheServerHasNoBetter) {
+  const struct {
+    TVxSSLProtocols client;
+    TVxSSLProtocols server;
+    TVxSSLProtocols left_in_hello;
+    std::optional<TVxErrorCode> error;
+  } cases[] = {
+      {{spTls1, spTls11, spTls12, spTls13}, {spTls1, spTls11}, {}, std::nullopt},
+      {{spTls11, spTls13}, {spTls11}, {}, std::nullopt},
+      {{spTls11, spTls13}, {spTls11, spTls13}, {spTls11}, seIllegalRandomParameter},
+      {{spTls11, spTls12, spTls13},
+       {spTls11, spTls12, spTls13},
+       {spTls11, spTls12},
+       seIllegalRandomParameter},
+      {{spTls12, spTls13}, {spTls12, spTls13}, {spTls12}, seIllegalRandomParameter},
+      // Only a client of TLS 1.3 heeds the sentinel of TLS 1.2.
+      {{spTls12}, {spTls12, spTls13}, {}, std::nullopt},
+      {{spTls11, spTls12}, {spTls11, spTls13}, {}, seIllegalRandomParameter},
+  };
+  for (const auto& test : cases) {
+    ChangeHellos([&](TClientHello& hello) {
+      if (test.left_in_hello.IsEmpty()) return;
+      hello.extensions.FindOrAdd<TTLSSupportedVersionsExtension>().Versions = test.left_in_hello;
+    });
+    TVxSecurityOptions client = ClientOptions(spTls13, *root_);
+    client.Protocols = test.client;
+    client.CipherSuites.push_back(caECDHE_ECDSA_AES_128_CBC_SHA);
+    TVxSecurityOptions server = ServerOptions(spTls13, *server_);
+    server.Protocols = test.server;
+    server.CipherSuites.push_back(caECDHE_ECDSA_AES_128_CBC_SHA);
+    Pair pair(client, server, true);
+    pair.Handshake();
+    const std::string name = Format("client %d, server %d", test.client.Bits(), test.server.Bits());
+    EXPECT_EQ(pair.Client().error, test.error) << name << ": " << pair.Errors();
+    if (test.error) continue;
+    EXPECT_TRUE(pair.IsEstablished()) << name << ": " << pair.Errors();
+    EXPECT_EQ(pair.Client().engine.Handshake().Session().Protocol,
+              TVxSSLVersionHelper::HighestProtocol(test.client & test.server))
+        << name;
   }
 }
 
