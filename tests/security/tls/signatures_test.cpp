@@ -6,6 +6,7 @@
 #include <map>
 
 #include "runtime/format.h"
+#include "security/asn1/der.h"
 #include "security/tls/keys/session_tickets.h"
 #include "security/tls/keys/signatures.h"
 #include "security/tls/wire/alert.h"
@@ -194,6 +195,52 @@ TEST_F(Signatures, AnUnfitSchemeIsADecryptError) {
       ADD_FAILURE() << code;
     } catch (const EVxAlertError& error) {
       EXPECT_EQ(error.Alert(), TVxAlertDescription::adDecryptError) << code;
+    }
+  }
+}
+
+// A good ECDSA signature in any form but DER's is as bad as a forged one, in every version.
+TEST_F(Signatures, AnEcdsaSignatureOutsideDerIsADecryptError) {
+  const TVxKey& key = keys_.at("P-256");
+  const Schemes offered = {ssECDSA_SECP256r1_SHA256};
+  for (const TVxSSLProtocol protocol : {spTls11, spTls12, spTls13}) {
+    const TSignedContent content{protocol, TVxSSLConnectionEnd::ceServer, &offered, TBytes(36, 5)};
+    const auto message = [&](ByteView signature) {
+      THandshakeMessage written(TVxHandshakeType::htCertificateVerify);
+      if (protocol >= spTls12) written.WriteInt16(0x0403);
+      written.WriteBuf16(signature);
+      return written;
+    };
+
+    // Signed again until DER puts a zero in front of r.
+    TBytes signature;
+    do {
+      THandshakeMessage good(TVxHandshakeType::htCertificateVerify);
+      content.Sign(key, good);
+      TMessageReader body(good.Body());
+      if (protocol >= spTls12) body.ReadInt16();
+      signature = ToBytes(body.ReadBuf16());
+    } while (TDerReader::OfSequence(signature).Read(DerTag::kInteger).content[0] != 0);
+    TDerReader numbers = TDerReader::OfSequence(signature);
+    const ByteView r = numbers.Read(DerTag::kInteger).content;
+    const ByteView s = numbers.Read(DerTag::kInteger).encoded;
+    TBytes two_zeros_in_front = {0, 0};
+    Append(two_zeros_in_front, r.subspan(1));
+
+    const THandshakeMessage good = message(signature);
+    TMessageReader good_body(good.Body());
+    EXPECT_NO_THROW(content.Verify(key, good_body)) << static_cast<int>(protocol);
+    // One that the curve refuses to read, and one that it reads as a negative r.
+    for (const ByteView r_content : {ByteView(two_zeros_in_front), r.subspan(1)}) {
+      const THandshakeMessage forged =
+          message(DerSequence({DerEncode(DerTag::kInteger, r_content), s}));
+      TMessageReader body(forged.Body());
+      try {
+        content.Verify(key, body);
+        ADD_FAILURE() << static_cast<int>(protocol) << ' ' << r_content.size();
+      } catch (const EVxAlertError& error) {
+        EXPECT_EQ(error.Alert(), TVxAlertDescription::adDecryptError) << static_cast<int>(protocol);
+      }
     }
   }
 }
