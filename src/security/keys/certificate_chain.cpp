@@ -5,10 +5,6 @@ namespace {
 
 using enum TVxCertificateStatus;
 
-// Keys below these sizes can be broken, and then forge whatever they signed.
-constexpr size_t kMinRsaBits = 1024;
-constexpr size_t kMinCurveBits = 224;
-
 void CheckContent(const TVxCertificate& certificate, TDateTime now,
                   TVxCertificateStatusSet& status) {
   if (now < certificate.GetNotBefore() || now > certificate.GetNotAfter())
@@ -24,8 +20,8 @@ void CheckKeyStrength(const TVxCertificate& certificate, TVxCertificateStatusSet
   using enum TVxKeyKind;
   const TVxKey& key = certificate.GetKey();
   const TVxKeyKind kind = key.GetKind();
-  const size_t floor = kind == kRsa || kind == kRsaPss ? kMinRsaBits
-                       : kind == kEcdsa                ? kMinCurveBits
+  const size_t floor = kind == kRsa || kind == kRsaPss ? TVxCertificateChain::kMinRsaBits
+                       : kind == kEcdsa                ? TVxCertificateChain::kMinCurveBits
                                                        : 0;
   if (key.GetBitCount() < floor) status.Include(csForbiddenSignature);
 }

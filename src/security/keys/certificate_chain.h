@@ -23,6 +23,10 @@ using TVxRemoteCertificateValidationEvent =
 // downloaded. What the event raises passes through.
 class TVxCertificateChain {
  public:
+  // Smaller keys can be broken, and then forge whatever they signed.
+  static constexpr size_t kMinRsaBits = 1024;
+  static constexpr size_t kMinCurveBits = 224;
+
   TVxCertificateChain() = delete;
 
   // All that is wrong with `chain`, in which each certificate is followed by its issuer.
@@ -38,8 +42,8 @@ class TVxCertificateChain {
   // issuer, a self-signed certificate takes csUntrustedRoot out. Path lengths and purposes are
   // matters of the whole chain.
   //
-  // A key that is too weak, RSA under 1024 bits or a curve under 224, gives csForbiddenSignature,
-  // as a forbidden hash does; unlike the hash, this counts for a trusted anchor too.
+  // An RSA key under kMinRsaBits or a curve under kMinCurveBits gives csForbiddenSignature, as a
+  // forbidden hash does; unlike the hash, this counts for a trusted anchor too.
   static void VerifyCertificate(const TVxCertificate& certificate,
                                 const TVxObtainCRLEvent& on_obtain_crl,
                                 const TVxCertificate* issuer, TVxCertificateStatusSet& status,

@@ -2,6 +2,7 @@
 
 #include "runtime/utility.h"
 #include "security/crypto/bytes/byte_helpers.h"
+#include "security/keys/certificate_chain.h"
 #include "security/tls/verify/certificate_chain.h"
 
 namespace tazmir {
@@ -14,7 +15,6 @@ using enum TVxKeyUpdateRequest;
 using enum TVxSSLConnectionEnd;
 
 constexpr std::array<uint8_t, 1> kChangeCipherSpec = {1};
-constexpr size_t kMinRsaBits = 1024;
 constexpr TVxHandshakeTypes kHellos = {htClientHello, htServerHello};
 
 // In TLS 1.3, what follows these is under other keys.
@@ -30,7 +30,7 @@ ByteView FirstMessage(ByteView bytes) {
 void CheckPeerKey(const TVxKey& key) {
   using enum TVxKeyKind;
   const bool is_rsa = key.GetKind() == kRsa || key.GetKind() == kRsaPss;
-  if (is_rsa && key.GetBitCount() < kMinRsaBits)
+  if (is_rsa && key.GetBitCount() < TVxCertificateChain::kMinRsaBits)
     RaiseAlert(adInsufficientSecurity, seErrorPublicKeyLength);
   if (!is_rsa && key.GetKind() != kEcdsa && key.GetKind() != kEd25519) {
     RaiseAlert(adHandshakeFailure, seInvalidPublicKeyAlgorithm);
