@@ -77,8 +77,9 @@ std::string Pki::Key(const std::string& kind) const {
   };
   if (kind == "RSA" || kind == "RSA-PSS") {
     generate(kind, "rsa_keygen_bits:2048");
-  } else if (kind.starts_with("RSA:")) {
-    generate("RSA", "rsa_keygen_bits:" + kind.substr(4));
+  } else if (kind.starts_with("RSA")) {
+    const size_t colon = kind.find(':');
+    generate(kind.substr(0, colon), "rsa_keygen_bits:" + kind.substr(colon + 1));
   } else if (kind.ends_with("25519")) {
     OpenSsl({"genpkey", "-out", path, "-algorithm", kind});
   } else {

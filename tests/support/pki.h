@@ -25,7 +25,8 @@ struct Identity {
 
 // Times are in days from now.
 struct CertificateOptions {
-  // "RSA", "RSA-PSS", "RSA:<bits>", "ED25519", a curve's name, or the path of a key to use again.
+  // "RSA", "RSA-PSS", "RSA:<bits>", "RSA-PSS:<bits>", "ED25519", a curve's name, or the path of a
+  // key to use again.
   std::string key = "P-256";
 
   // Lines of openssl's configuration, such as "extendedKeyUsage=clientAuth". Each replaces the

@@ -86,8 +86,9 @@ TEST(Chain, ForbidsAWeakKeyAnywhere) {
   const Pki pki;
   const Identity root = pki.Root("Root");
   const std::pair<std::string, bool> keys[] = {
-      {"RSA:512", true}, {"RSA:1016", true},  {"RSA:1024", false},  {"P-192", true},
-      {"P-224", false},  {"sect163k1", true}, {"sect233k1", false}, {"ED25519", false},
+      {"RSA:512", true},       {"RSA:1016", true}, {"RSA:1024", false}, {"RSA-PSS:1016", true},
+      {"RSA-PSS:1024", false}, {"P-192", true},    {"P-224", false},    {"sect163k1", true},
+      {"sect233k1", false},    {"ED25519", false},
   };
   for (const auto& [kind, is_weak] : keys) {
     const uint64_t expected = is_weak ? Bits({csForbiddenSignature}) : Bits({});
