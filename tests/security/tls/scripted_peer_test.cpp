@@ -29,7 +29,17 @@ using enum TVxSSLCipherAlgorithm;
 using enum TVxSSLProtocol;
 
 // The last applies to every message, the others to the script's target alone.
-enum class Fault { kNone, kDrop, kRepeat, kSwapWithNext, kWarningsBefore, kOneBytePerRecord };
+enum class Fault {
+  kNone,
+  kDrop,
+  kRepeat,
+  kSwapWithNext,
+  kWarningsBefore,
+  kChangeCipherSpecsBefore,
+  kOneBytePerRecord
+};
+
+constexpr std::array<uint8_t, 1> kChangeCipherSpec = {1};
 
 // Below TLS 1.3 the change_cipher_spec counts as a message; in TLS 1.3 it is left alone, as a peer
 // may send it or not.
@@ -41,7 +51,7 @@ struct SentMessage {
 struct Script {
   Fault fault = Fault::kNone;
   size_t target = 0;  // The place of the message among all that the end sends.
-  int warnings = 0;   // For kWarningsBefore.
+  int records = 0;    // For kWarningsBefore and kChangeCipherSpecsBefore.
   int flight = 0;     // Counts the deliveries to the end.
   std::vector<SentMessage> sent;
 };
@@ -88,8 +98,14 @@ class ScriptedLayer final : public Layer {
           held_ = send;
           break;
         case Fault::kWarningsBefore:
-          for (int i = 0; i < script_.warnings; ++i) {
+          for (int i = 0; i < script_.records; ++i) {
             this->records_.SendAlert(TVxAlertLevel::alWarning, adUserCanceled);
+          }
+          send();
+          break;
+        case Fault::kChangeCipherSpecsBefore:
+          for (int i = 0; i < script_.records; ++i) {
+            this->records_.SplitAndSend(TVxContentType::ctChangeCipherSpec, kChangeCipherSpec);
           }
           send();
           break;
@@ -253,8 +269,13 @@ class ScriptedPeer : public testing::Test {
 
 std::string Describe(const Scenario& scenario, TVxSSLConnectionEnd hostile, Fault fault,
                      size_t place, const SentMessage& message) {
-  static const char* const kFaults[] = {
-      "none", "drop", "repeat", "swap with next", "warnings before", "bytewise"};
+  static const char* const kFaults[] = {"none",
+                                        "drop",
+                                        "repeat",
+                                        "swap with next",
+                                        "warnings before",
+                                        "change_cipher_specs before",
+                                        "bytewise"};
   return Format("%s, hostile %s, %s message %d (type %d, flight %d)", scenario.name,
                 hostile == TVxSSLConnectionEnd::ceServer ? "server" : "client",
                 kFaults[static_cast<int>(fault)], static_cast<int>(place),
@@ -345,9 +366,40 @@ TEST_F(ScriptedPeer, AHandshakeTakesFourWarningsInARowAndNoMore) {
         // Before the second message that the end sends.
         bad.script.fault = Fault::kWarningsBefore;
         bad.script.target = 1;
-        bad.script.warnings = warnings;
+        bad.script.records = warnings;
         Connect(client, server, scenario, hostile == ceClient, hostile == ceServer);
         if (warnings < 5) {
+          EXPECT_EQ(client.error + server.error, "") << name;
+          EXPECT_TRUE(victim.Established()) << name;
+        } else {
+          EXPECT_EQ(victim.alert, adUnexpectedMessage) << name << ": " << victim.error;
+          EXPECT_FALSE(victim.Established()) << name;
+        }
+      }
+    }
+  }
+}
+
+// TLS 1.3 ignores a change_cipher_spec after a hello, but not without end either. Each end sends
+// one of its own there, so 30 more make 31 in a row, which pass, and 31 more make 32, which do not.
+TEST_F(ScriptedPeer, ATls13HandshakeTakesAFewChangeCipherSpecsInARowAndNoMore) {
+  using enum TVxSSLConnectionEnd;
+  for (const Scenario& scenario : kScenarios) {
+    if (scenario.protocol != spTls13) continue;
+    for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
+      for (const int records : {30, 31}) {
+        const std::string name = Format("%s, hostile %s, %d more", scenario.name,
+                                        hostile == ceServer ? "server" : "client", records);
+        End client;
+        End server;
+        End& bad = hostile == ceClient ? client : server;
+        const End& victim = hostile == ceClient ? server : client;
+        // Before the message that follows the end's first hello.
+        bad.script.fault = Fault::kChangeCipherSpecsBefore;
+        bad.script.target = 1;
+        bad.script.records = records;
+        Connect(client, server, scenario, hostile == ceClient, hostile == ceServer);
+        if (records == 30) {
           EXPECT_EQ(client.error + server.error, "") << name;
           EXPECT_TRUE(victim.Established()) << name;
         } else {

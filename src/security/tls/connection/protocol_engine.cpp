@@ -103,6 +103,8 @@ TProtocolEngine::TResult TProtocolEngine::Dispatch(const TRecord& record) {
       return {ssOK};
     case TVxContentType::ctChangeCipherSpec:
       handshake_->ProcessChangeCipherSpec(record.fragment);
+      // TLS 1.3 ignores it, as often as it comes before the next handshake message.
+      if (++empty_records_in_a_row_ == kMaxEmptyRecordsInARow) RaiseUnexpectedMessage();
       return {ssOK};
     case TVxContentType::ctAlert:
       return {ProcessAlert(record.fragment)};

@@ -8,8 +8,9 @@ namespace tazmir {
 
 // One end of TLS without a transport: bytes go in, and bytes come out.
 //
-// A peer that sends 5 warning alerts, or 32 empty records, in a row with no handshake message or
-// data between is refused with unexpected_message, so that it cannot keep the engine busy for ever.
+// A peer that sends 5 warning alerts, or 32 records that are empty or change_cipher_spec, in a row
+// with no handshake message or data between is refused with unexpected_message, so that it cannot
+// keep the engine busy for ever.
 //
 // An operation that the peer or an event makes fail queues its alert, if it has one, and raises.
 // The session can then not be resumed, and the engine neither takes nor sends anything more. Not
