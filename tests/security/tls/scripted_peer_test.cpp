@@ -351,60 +351,45 @@ TEST_F(ScriptedPeer, ABrokenFlightFailsAndDeliversNothing) {
 }
 
 // A peer may say a few things of no weight, but not without end. The fifth warning in a row, with
-// no handshake message between, ends the handshake.
-TEST_F(ScriptedPeer, AHandshakeTakesFourWarningsInARowAndNoMore) {
+// no handshake message between, ends the handshake. TLS 1.3 ignores a change_cipher_spec after a
+// hello, but counts it as an empty record: each end sends one of its own there, so 30 more make 31
+// in a row, which pass, and 31 more make 32, which do not.
+TEST_F(ScriptedPeer, AHandshakeTakesAFewRecordsOfNoWeightInARowAndNoMore) {
   using enum TVxSSLConnectionEnd;
-  for (const Scenario& scenario : kScenarios) {
-    for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
-      for (const int warnings : {4, 5}) {
-        const std::string name = Format("%s, hostile %s, %d warnings", scenario.name,
-                                        hostile == ceServer ? "server" : "client", warnings);
-        End client;
-        End server;
-        End& bad = hostile == ceClient ? client : server;
-        const End& victim = hostile == ceClient ? server : client;
-        // Before the second message that the end sends.
-        bad.script.fault = Fault::kWarningsBefore;
-        bad.script.target = 1;
-        bad.script.records = warnings;
-        Connect(client, server, scenario, hostile == ceClient, hostile == ceServer);
-        if (warnings < 5) {
-          EXPECT_EQ(client.error + server.error, "") << name;
-          EXPECT_TRUE(victim.Established()) << name;
-        } else {
-          EXPECT_EQ(victim.alert, adUnexpectedMessage) << name << ": " << victim.error;
-          EXPECT_FALSE(victim.Established()) << name;
-        }
-      }
-    }
-  }
-}
-
-// TLS 1.3 ignores a change_cipher_spec after a hello, but not without end either. Each end sends
-// one of its own there, so 30 more make 31 in a row, which pass, and 31 more make 32, which do not.
-TEST_F(ScriptedPeer, ATls13HandshakeTakesAFewChangeCipherSpecsInARowAndNoMore) {
-  using enum TVxSSLConnectionEnd;
-  for (const Scenario& scenario : kScenarios) {
-    if (scenario.protocol != spTls13) continue;
-    for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
-      for (const int records : {30, 31}) {
-        const std::string name = Format("%s, hostile %s, %d more", scenario.name,
-                                        hostile == ceServer ? "server" : "client", records);
-        End client;
-        End server;
-        End& bad = hostile == ceClient ? client : server;
-        const End& victim = hostile == ceClient ? server : client;
-        // Before the message that follows the end's first hello.
-        bad.script.fault = Fault::kChangeCipherSpecsBefore;
-        bad.script.target = 1;
-        bad.script.records = records;
-        Connect(client, server, scenario, hostile == ceClient, hostile == ceServer);
-        if (records == 30) {
-          EXPECT_EQ(client.error + server.error, "") << name;
-          EXPECT_TRUE(victim.Established()) << name;
-        } else {
-          EXPECT_EQ(victim.alert, adUnexpectedMessage) << name << ": " << victim.error;
-          EXPECT_FALSE(victim.Established()) << name;
+  const struct {
+    const char* name;
+    Fault fault;
+    bool tls13_only;
+    int passing;  // One more fails.
+  } floods[] = {
+      // Before the second message that the end sends.
+      {"warnings", Fault::kWarningsBefore, false, 4},
+      // Before the message that follows the end's first hello.
+      {"change_cipher_specs", Fault::kChangeCipherSpecsBefore, true, 30},
+  };
+  for (const auto& flood : floods) {
+    for (const Scenario& scenario : kScenarios) {
+      if (flood.tls13_only && scenario.protocol != spTls13) continue;
+      for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
+        for (const int records : {flood.passing, flood.passing + 1}) {
+          const std::string name =
+              Format("%s, hostile %s, %d %s", scenario.name,
+                     hostile == ceServer ? "server" : "client", records, flood.name);
+          End client;
+          End server;
+          End& bad = hostile == ceClient ? client : server;
+          const End& victim = hostile == ceClient ? server : client;
+          bad.script.fault = flood.fault;
+          bad.script.target = 1;
+          bad.script.records = records;
+          Connect(client, server, scenario, hostile == ceClient, hostile == ceServer);
+          if (records == flood.passing) {
+            EXPECT_EQ(client.error + server.error, "") << name;
+            EXPECT_TRUE(victim.Established()) << name;
+          } else {
+            EXPECT_EQ(victim.alert, adUnexpectedMessage) << name << ": " << victim.error;
+            EXPECT_FALSE(victim.Established()) << name;
+          }
         }
       }
     }
