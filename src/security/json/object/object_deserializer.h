@@ -34,7 +34,8 @@ class TJSONToObjectDeserializer {
   // Converts for a receiver of the kind `type`; varSharedObject makes an object of `object_class`.
   // JSON's null is always Null. An integer comes as int32_t, or int64_t for the 64-bit kinds, and
   // is unsigned only where the kind and the value call for it. A value that does not convert raises
-  // InvalidDataException, a date-time outside the years 1 to 9999 with "Invalid DateTime".
+  // InvalidDataException; so does a date-time outside the years 1 to 9999 ("Invalid DateTime") as a
+  // date, while as text it raises the text writer's JSONException.
   [[nodiscard]] static Variant JSONValueToVariant(const TCRJSONValue& value, TVarType type,
                                                   const TSerializedClass* object_class = nullptr);
 };
