@@ -57,7 +57,8 @@ struct TDerBitString {
 // Raises seWrongDataFormat unless `condition` holds.
 void RequireWellFormed(bool condition);
 
-// Whether an INTEGER's two's complement, as the readers return it, is below zero.
+// Whether an INTEGER's two's complement, as ReadCanonicalInteger and ReadSignedInteger return
+// it, is below zero.
 [[nodiscard]] inline bool IsNegativeInteger(ByteView twos_complement) {
   return !twos_complement.empty() && twos_complement[0] >= 0x80;
 }
