@@ -43,6 +43,11 @@ ByteView WithoutLeadingZeros(ByteView number) {
   return number;
 }
 
+// Whether the first byte of a two's complement only repeats the sign of the next.
+bool HasRedundantSignByte(ByteView number) {
+  return number.size() > 1 && number[0] == (number[1] < 0x80 ? 0x00 : 0xFF);
+}
+
 Arc TakeArc(ByteView& bytes) {
   RequireWellFormed(!bytes.empty() && bytes[0] != kArcContinues);
   for (Arc arc = 0;;) {
@@ -139,15 +144,14 @@ ByteView TDerReader::ReadUnsignedInteger() {
 ByteView TDerReader::ReadSignedInteger() {
   ByteView number = Read(DerTag::kInteger).content;
   RequireWellFormed(!number.empty());
-  while (number.size() > 1 && number[0] == (number[1] < 0x80 ? 0x00 : 0xFF))
-    number = number.subspan(1);
+  while (HasRedundantSignByte(number)) number = number.subspan(1);
   return number;
 }
 
 ByteView TDerReader::ReadCanonicalInteger() {
   const ByteView number = Read(DerTag::kInteger).content;
   RequireWellFormed(!number.empty());
-  RequireWellFormed(number.size() == 1 || number[0] != (number[1] < 0x80 ? 0x00 : 0xFF));
+  RequireWellFormed(!HasRedundantSignByte(number));
   return number;
 }
 
