@@ -10,6 +10,7 @@
 #include "security/tls/component/client_options.h"
 #include "security/tls/connection/protocol_engine.h"
 #include "security/tls/handshake/client_offer.h"
+#include "support/security_errors.h"
 
 namespace tazmir {
 namespace {
@@ -276,12 +277,7 @@ TEST(ClientOffer, EachHelloStartsAnewFromWhatWasConfigured) {
   EXPECT_NE(OnlyShare(first).KeyExchange, OnlyShare(second).KeyExchange);
 
   configured.FindOrAdd<TTLSCookieExtension>().Cookie = {1, 2, 3};
-  try {
-    const TClientOffer refused(options);
-    ADD_FAILURE();
-  } catch (const EVxError& error) {
-    EXPECT_EQ(error.ErrorCode(), seCookiesInInitialClientHello);
-  }
+  EXPECT_VX_ERROR(TClientOffer(options), seCookiesInInitialClientHello);
 }
 
 // A session is offered only where it can be resumed: with its secret, version, suite and host.
@@ -418,12 +414,7 @@ TEST(ClientOffer, SharesAreOnlyForTheGroupsOfTls13) {
   auto& share = request.extensions.FindOrAdd<TTLSKeyShareExtension>();
   share.Add(kex_secp256k1);
   share.GroupsOnly = true;
-  try {
-    offer.Retry(request);
-    ADD_FAILURE() << "a share of secp256k1 was made";
-  } catch (const EVxError& error) {
-    EXPECT_EQ(error.ErrorCode(), seVerifyKeyExAlgFailed);
-  }
+  EXPECT_VX_ERROR(offer.Retry(request), seVerifyKeyExAlgFailed);
 }
 
 }  // namespace
