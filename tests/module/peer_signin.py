@@ -1,9 +1,12 @@
 """signin against an identity provider on oauthlib, with stand-ins for the browser and a proxy.
 
 The sign-in keeps the interpreter lock while it waits, so every peer is a process of its own. Its
-redirect ports are fixed: these tests must not run beside another sign-in.
+redirect ports are fixed: these tests must not run beside another sign-in. Connections of other
+programs may hold any of the ports a while, as on a user's machine, so no test counts on one port.
 """
 
+import contextlib
+import errno
 import json
 import os
 import re
@@ -74,13 +77,47 @@ def free_port():
 
 def occupy(*ports, address="127.0.0.1"):
     sockets = []
-    for port in ports:
-        taken = socket.socket(socket.AF_INET6 if ":" in address else socket.AF_INET)
-        taken.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)  # Over a closed connection.
-        taken.bind((address, port))
-        taken.listen()
-        sockets.append(taken)
+    try:
+        for port in ports:
+            sockets.append(socket.socket(socket.AF_INET6 if ":" in address else socket.AF_INET))
+            sockets[-1].setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            sockets[-1].bind((address, port))
+            sockets[-1].listen()
+    except OSError:
+        for taken in sockets:
+            taken.close()
+        raise
     return sockets
+
+
+def first_free_port():
+    """The port that a sign-in would take now: the first that both loopback addresses can bind."""
+    for port in PORTS:
+        try:
+            for address in LOOPBACK:
+                occupy(port, address=address)[0].close()
+            return port
+        except OSError as error:
+            if error.errno != errno.EADDRINUSE:
+                raise
+    raise AssertionError("every sign-in port is held")
+
+
+def own_sockets_on(ports):
+    """The sockets of this process that listen on one of `ports` or hold a connection from one."""
+    own = set()
+    for descriptor in os.listdir("/proc/self/fd"):
+        with contextlib.suppress(FileNotFoundError):  # The listing's own.
+            target = os.readlink(f"/proc/self/fd/{descriptor}")
+            own.update(re.findall(r"^socket:\[(\d+)\]$", target))
+    found = []
+    for table in "tcp", "tcp6":
+        for line in Path(f"/proc/net/{table}").read_text().splitlines()[1:]:
+            fields = line.split()
+            port = int(fields[1].rpartition(":")[2], 16)
+            if port in ports and fields[9] in own:
+                found.append((table, port))
+    return found
 
 
 class SignInTest(DatabaseTest):
@@ -164,9 +201,7 @@ class SignInTest(DatabaseTest):
 
     def check_nothing_is_left(self, before):
         self.assertEqual(self.threads_and_sockets(), before)
-        for port in PORTS:
-            for address in LOOPBACK:
-                occupy(port, address=address)[0].close()
+        self.assertEqual(own_sockets_on(PORTS), [])
 
     def assert_keeps_secrets(self, error, *more):
         for text in str(error), repr(error):
@@ -335,7 +370,8 @@ class SignInTest(DatabaseTest):
             with self.subTest(held_on=address):
                 self.requests_log.unlink(missing_ok=True)
                 self.browser_log.unlink(missing_ok=True)
-                (holder,) = occupy(PORTS[0], address=address)
+                held = first_free_port()
+                (holder,) = occupy(held, address=address)
                 try:
                     self.assertEqual(db.signin(Server="org.example", Timeout=10000),
                                      {"Refresh Token": provider.REFRESH_TOKEN})
@@ -346,9 +382,16 @@ class SignInTest(DatabaseTest):
                     holder.close()
                 query = urllib.parse.urlsplit(self.requests()[0]["path"]).query
                 redirect_uri = urllib.parse.parse_qs(query)["redirect_uri"][0]
-                self.assertIn(redirect_uri, [f"http://localhost:{port}" for port in PORTS[1:]])
+                later = PORTS[PORTS.index(held) + 1:]
+                self.assertIn(redirect_uri, [f"http://localhost:{port}" for port in later])
 
-        taken = occupy(*PORTS)
+        taken = []
+        for port in PORTS:
+            try:
+                taken += occupy(port)
+            except OSError as error:  # Unless another program holds it already.
+                if error.errno != errno.EADDRINUSE:
+                    raise
         started = time.monotonic()
         try:
             self.sign_in(db.OperationalError, "Cannot bind to address '127.0.0.1':\r\n"
