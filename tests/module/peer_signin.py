@@ -80,7 +80,7 @@ def occupy(*ports, address="127.0.0.1"):
     try:
         for port in ports:
             sockets.append(socket.socket(socket.AF_INET6 if ":" in address else socket.AF_INET))
-            sockets[-1].setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            sockets[-1].setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)  # As the listener.
             sockets[-1].bind((address, port))
             sockets[-1].listen()
     except OSError:
