@@ -157,6 +157,25 @@ struct End {
 
 class ScriptedPeer : public testing::Test {
  protected:
+  // The two ends of a connection, one of them hostile: only its handshake runs through a script.
+  struct Ends {
+    explicit Ends(TVxSSLConnectionEnd hostile_end) : hostile(hostile_end) {}
+    Ends(const Ends&) = delete;
+    Ends& operator=(const Ends&) = delete;
+
+    void Connect(const Scenario& scenario) {
+      ScriptedPeer::Connect(client, server, scenario, hostile == TVxSSLConnectionEnd::ceClient,
+                            hostile == TVxSSLConnectionEnd::ceServer);
+    }
+
+    const TVxSSLConnectionEnd hostile;
+    End client;
+    End server;
+    // The hostile end, and the end under test.
+    End& bad = hostile == TVxSSLConnectionEnd::ceClient ? client : server;
+    End& victim = hostile == TVxSSLConnectionEnd::ceClient ? server : client;
+  };
+
   struct Keys {
     TVxCertificateArray chain;
     TVxCertificatePtr root;
@@ -267,6 +286,12 @@ class ScriptedPeer : public testing::Test {
   static inline Keys client_;
 };
 
+// How the name of a case with a hostile end begins.
+std::string CaseName(const Scenario& scenario, TVxSSLConnectionEnd hostile) {
+  return Format("%s, hostile %s", scenario.name,
+                hostile == TVxSSLConnectionEnd::ceServer ? "server" : "client");
+}
+
 std::string Describe(const Scenario& scenario, TVxSSLConnectionEnd hostile, Fault fault,
                      size_t place, const SentMessage& message) {
   static const char* const kFaults[] = {"none",
@@ -276,10 +301,9 @@ std::string Describe(const Scenario& scenario, TVxSSLConnectionEnd hostile, Faul
                                         "warnings before",
                                         "change_cipher_specs before",
                                         "bytewise"};
-  return Format("%s, hostile %s, %s message %d (type %d, flight %d)", scenario.name,
-                hostile == TVxSSLConnectionEnd::ceServer ? "server" : "client",
-                kFaults[static_cast<int>(fault)], static_cast<int>(place),
-                static_cast<int>(message.type), message.flight);
+  return CaseName(scenario, hostile) +
+         Format(", %s message %d (type %d, flight %d)", kFaults[static_cast<int>(fault)],
+                static_cast<int>(place), static_cast<int>(message.type), message.flight);
 }
 
 TEST_F(ScriptedPeer, AGoodHandshakeSurvivesOneBytePerRecord) {
@@ -327,23 +351,20 @@ TEST_F(ScriptedPeer, ABrokenFlightFailsAndDeliversNothing) {
           if (fault == Fault::kSwapWithNext && !has_next) continue;
 
           const std::string name = Describe(scenario, hostile, fault, place, course[place]);
-          End client;
-          End server;
-          End& bad = hostile == ceClient ? client : server;
-          const End& victim = hostile == ceClient ? server : client;
-          bad.script.fault = fault;
-          bad.script.target = place;
-          Connect(client, server, scenario, hostile == ceClient, hostile == ceServer);
+          Ends ends(hostile);
+          ends.bad.script.fault = fault;
+          ends.bad.script.target = place;
+          ends.Connect(scenario);
           // Keys that changed early or late make the next record unreadable.
-          EXPECT_THAT(victim.alert,
+          EXPECT_THAT(ends.victim.alert,
                       testing::Optional(testing::AnyOf(adUnexpectedMessage, adBadRecordMac,
                                                        adDecodeError, adIllegalParameter)))
-              << name << ": " << victim.error;
+              << name << ": " << ends.victim.error;
           // A second Finished comes after a good one.
           if (fault != Fault::kRepeat || course[place].type != htFinished) {
-            EXPECT_FALSE(victim.Established()) << name;
+            EXPECT_FALSE(ends.victim.Established()) << name;
           }
-          EXPECT_EQ(victim.delivered, "") << name;
+          EXPECT_EQ(ends.victim.delivered, "") << name;
         }
       }
     }
@@ -373,22 +394,18 @@ TEST_F(ScriptedPeer, AHandshakeTakesAFewRecordsOfNoWeightInARowAndNoMore) {
       for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
         for (const int records : {flood.passing, flood.passing + 1}) {
           const std::string name =
-              Format("%s, hostile %s, %d %s", scenario.name,
-                     hostile == ceServer ? "server" : "client", records, flood.name);
-          End client;
-          End server;
-          End& bad = hostile == ceClient ? client : server;
-          const End& victim = hostile == ceClient ? server : client;
-          bad.script.fault = flood.fault;
-          bad.script.target = 1;
-          bad.script.records = records;
-          Connect(client, server, scenario, hostile == ceClient, hostile == ceServer);
+              CaseName(scenario, hostile) + Format(", %d %s", records, flood.name);
+          Ends ends(hostile);
+          ends.bad.script.fault = flood.fault;
+          ends.bad.script.target = 1;
+          ends.bad.script.records = records;
+          ends.Connect(scenario);
           if (records == flood.passing) {
-            EXPECT_EQ(client.error + server.error, "") << name;
-            EXPECT_TRUE(victim.Established()) << name;
+            EXPECT_EQ(ends.client.error + ends.server.error, "") << name;
+            EXPECT_TRUE(ends.victim.Established()) << name;
           } else {
-            EXPECT_EQ(victim.alert, adUnexpectedMessage) << name << ": " << victim.error;
-            EXPECT_FALSE(victim.Established()) << name;
+            EXPECT_EQ(ends.victim.alert, adUnexpectedMessage) << name << ": " << ends.victim.error;
+            EXPECT_FALSE(ends.victim.Established()) << name;
           }
         }
       }
@@ -418,29 +435,25 @@ TEST_F(ScriptedPeer, AConnectionTakesAFewWarningsOrEmptyRecordsInARow) {
   for (const Scenario& scenario : kRecordScenarios) {
     for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
       for (const auto& flood : floods) {
-        const std::string name = Format("%s, hostile %s, %s", scenario.name,
-                                        hostile == ceServer ? "server" : "client", flood.name);
-        End client;
-        End server;
-        End& bad = hostile == ceClient ? client : server;
-        End& victim = hostile == ceClient ? server : client;
-        Connect(client, server, scenario, hostile == ceClient, hostile == ceServer);
-        ASSERT_EQ(client.error + server.error, "") << name;
-        ASSERT_TRUE(victim.Established()) << name;
-        victim.delivered.clear();
+        const std::string name = CaseName(scenario, hostile) + ", " + flood.name;
+        Ends ends(hostile);
+        ends.Connect(scenario);
+        ASSERT_EQ(ends.client.error + ends.server.error, "") << name;
+        ASSERT_TRUE(ends.victim.Established()) << name;
+        ends.victim.delivered.clear();
 
         const auto send = [&](int count) {
-          for (int i = 0; i < count; ++i) bad.force_record(flood.type, flood.content);
+          for (int i = 0; i < count; ++i) ends.bad.force_record(flood.type, flood.content);
         };
         send(flood.limit - 1);
-        bad.force_record(TVxContentType::ctApplicationData, AsBytes("data"));
+        ends.bad.force_record(TVxContentType::ctApplicationData, AsBytes("data"));
         send(flood.limit - 1);
-        Move(bad, victim);
-        EXPECT_EQ(victim.error, "") << name;
-        EXPECT_EQ(victim.delivered, "data") << name;
+        Move(ends.bad, ends.victim);
+        EXPECT_EQ(ends.victim.error, "") << name;
+        EXPECT_EQ(ends.victim.delivered, "data") << name;
         send(1);
-        Move(bad, victim);
-        EXPECT_EQ(victim.alert, adUnexpectedMessage) << name << ": " << victim.error;
+        Move(ends.bad, ends.victim);
+        EXPECT_EQ(ends.victim.alert, adUnexpectedMessage) << name << ": " << ends.victim.error;
       }
     }
   }
