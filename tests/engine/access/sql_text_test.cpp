@@ -10,6 +10,19 @@ namespace {
 using enum TParsedSQLType;
 using Names = std::vector<std::string>;
 
+// SQL with markers, the text that the engine is given for it, and the names of its parameters.
+struct MarkerCase {
+  std::string_view sql;
+  std::string_view text;
+  Names names;
+};
+
+void ExpectParsed(const MarkerCase& marker_case, bool scan_params) {
+  const TEngineSQL parsed = ParseEngineSQL(marker_case.sql, kAdoNetSQLInfo, scan_params);
+  EXPECT_EQ(parsed.Text, marker_case.text);
+  EXPECT_EQ(parsed.ParamNames, marker_case.names) << marker_case.sql;
+}
+
 TEST(EngineSQL, IsClassifiedByItsOwnStatementWord) {
   const std::pair<std::string_view, TParsedSQLType> cases[] = {
       {" /* insert */ -- delete\n select 1", qtSelect},
@@ -30,11 +43,7 @@ TEST(EngineSQL, IsClassifiedByItsOwnStatementWord) {
 }
 
 TEST(EngineSQL, EveryMarkerHasTheNameOfItsParameter) {
-  const struct {
-    std::string_view sql;
-    std::string_view text;
-    Names names;
-  } cases[] = {
+  const MarkerCase cases[] = {
       {" ?, ? ", " :p1, :p2 ", {"p1", "p2"}},
       {":a, :A, :\"b c\", :1, :from", ":a, :A, :\"b c\", :1, :from", {"a", "b c", "1", "from"}},
       {":x, ?", ":x, :p2", {"x", "p2"}},
@@ -42,19 +51,11 @@ TEST(EngineSQL, EveryMarkerHasTheNameOfItsParameter) {
       {"?AND ?1;?", ":p1 AND :p2 1;:p3", {"p1", "p2", "p3"}},
       {"'?' \"?\" /*?*/ a::int : b --?", "'?' \"?\" /*?*/ a::int : b --?", {}},
   };
-  for (const auto& [sql, text, names] : cases) {
-    const TEngineSQL parsed = ParseEngineSQL(sql, kAdoNetSQLInfo, true);
-    EXPECT_EQ(parsed.Text, text);
-    EXPECT_EQ(parsed.ParamNames, names) << sql;
-  }
+  for (const MarkerCase& marker_case : cases) ExpectParsed(marker_case, true);
 }
 
 TEST(EngineSQL, WithoutScanningAQuestionMarkTakesTheNameThatAScanGivesIt) {
-  const struct {
-    std::string_view sql;
-    std::string_view text;
-    Names names;
-  } cases[] = {
+  const MarkerCase cases[] = {
       {"SELECT * FROM t WHERE a = :p1 AND b = ?",
        "SELECT * FROM t WHERE a = :p1 AND b = :p2",
        {"p2"}},
@@ -68,12 +69,10 @@ TEST(EngineSQL, WithoutScanningAQuestionMarkTakesTheNameThatAScanGivesIt) {
        "INSERT INTO t VALUES (:p2) RETURNING a INTO :p1, ?",
        {"p2"}},
   };
-  for (const auto& [sql, text, names] : cases) {
-    const TEngineSQL parsed = ParseEngineSQL(sql, kAdoNetSQLInfo, false);
-    EXPECT_EQ(parsed.Text, text);
-    EXPECT_EQ(parsed.ParamNames, names) << sql;
-    if (sql.find("RETURNING") == std::string_view::npos) {
-      EXPECT_EQ(ParseEngineSQL(sql, kAdoNetSQLInfo, true).Text, text);
+  for (const MarkerCase& marker_case : cases) {
+    ExpectParsed(marker_case, false);
+    if (marker_case.sql.find("RETURNING") == std::string_view::npos) {
+      EXPECT_EQ(ParseEngineSQL(marker_case.sql, kAdoNetSQLInfo, true).Text, marker_case.text);
     }
   }
 }
