@@ -101,9 +101,9 @@ class TOAuthThread {
   // The handler for the first request that it accepts. It is called once at most.
   void SetSyncCallback(TRedirectHandler handler);
 
-  // Drops the handler, lets the browser that it answered have its page, closes the socket and
-  // every connection, and waits for their threads. A handler that is running must be ended by its
-  // owner first.
+  // Drops the handler, lets the browser that it answered have its page, closes the listening
+  // sockets and every connection, and waits for their threads. A handler that is running must be
+  // ended by its owner first.
   void Stop();
 
  private:
