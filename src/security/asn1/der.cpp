@@ -158,7 +158,7 @@ ByteView TDerReader::ReadCanonicalInteger() {
 size_t TDerReader::ReadSmallInteger() {
   const ByteView number = ReadSignedInteger();
   const ByteView digits = WithoutLeadingZeros(number);
-  RequireWellFormed(number[0] < 0x80 && digits.size() <= sizeof(uint32_t));
+  RequireWellFormed(!IsNegativeInteger(number) && digits.size() <= sizeof(uint32_t));
   return LoadBigEndianNumber(digits);
 }
 

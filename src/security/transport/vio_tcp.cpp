@@ -40,7 +40,7 @@ class TCRVioTcp::TChannel final : public TProxyChannel {
   }
 
   size_t ReadArrived(ByteSpan buffer) override {
-    return vio_.WaitForData(std::chrono::milliseconds(0)) ? vio_.ReadOnce(buffer).Count : 0;
+    return vio_.WaitForData(std::chrono::milliseconds(0)) ? vio_.ReadNoWait(buffer) : 0;
   }
 
   void WriteAll(ByteView message) override {
