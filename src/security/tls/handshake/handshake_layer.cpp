@@ -20,10 +20,13 @@ constexpr TVxHandshakeTypes kHellos = {htClientHello, htServerHello};
 // In TLS 1.3, what follows these is under other keys.
 constexpr TVxHandshakeTypes kBeforeKeyChange = kHellos | TVxHandshakeTypes{htFinished, htKeyUpdate};
 
-// The first message of `bytes`; empty unless it is all there.
+// The first message of `bytes`; empty unless it is all there. Its length is judged as soon as its
+// header is in, so that no more of a message too long is held.
 ByteView FirstMessage(ByteView bytes) {
   if (bytes.size() < kHandshakeHeaderSize) return {};
-  const size_t size = kHandshakeHeaderSize + TMessageReader(bytes.subspan(1)).ReadInt24();
+  const size_t body_size = TMessageReader(bytes.subspan(1)).ReadInt24();
+  if (body_size > kMaxReceivedHandshakeBodySize) RaiseIllegalParameter(seInvalidMessage);
+  const size_t size = kHandshakeHeaderSize + body_size;
   return bytes.first(size <= bytes.size() ? size : 0);
 }
 

@@ -27,6 +27,8 @@ class THandshakeLayer {
 
   virtual void StartHandshake() = 0;
 
+  // A message may span records. One that announces a body longer than
+  // kMaxReceivedHandshakeBodySize is refused with illegal_parameter as soon as its header is in.
   void ProcessHandshakeRecord(ByteView fragment);
   void ProcessChangeCipherSpec(ByteView fragment);
   virtual void ProcessNoRenegotiation() = 0;

@@ -9,6 +9,11 @@ namespace tazmir {
 // The type byte and the 24-bit length of the body.
 inline constexpr size_t kHandshakeHeaderSize = 4;
 
+// The longest body that we take from a peer. Its length field alone would let the peer decide how
+// much we hold for it, up to 16 MiB a connection. Genuine messages, long certificate chains
+// included, fit in this.
+inline constexpr size_t kMaxReceivedHandshakeBodySize = 0x1FFFF;
+
 // The one reader of what a peer sent. It views its bytes, and so do its results. Reading past the
 // end raises decode_error with seInvalidMessage.
 class TMessageReader {
