@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/format.h"
+#include "runtime/utility.h"
 #include "security/tls/component/client_options.h"
 #include "security/tls/connection/protocol_engine.h"
 #include "security/tls/handshake/client_handshake.h"
@@ -36,6 +37,7 @@ enum class Fault {
   kSwapWithNext,
   kWarningsBefore,
   kChangeCipherSpecsBefore,
+  kHeaderAlone,
   kOneBytePerRecord
 };
 
@@ -50,11 +52,18 @@ struct SentMessage {
 
 struct Script {
   Fault fault = Fault::kNone;
-  size_t target = 0;  // The place of the message among all that the end sends.
-  int records = 0;    // For kWarningsBefore and kChangeCipherSpecsBefore.
-  int flight = 0;     // Counts the deliveries to the end.
+  size_t target = 0;       // The place of the message among all that the end sends.
+  int records = 0;         // For kWarningsBefore, kChangeCipherSpecsBefore and kHeaderAlone.
+  uint32_t announced = 0;  // The body size that the header says, for kHeaderAlone.
+  int flight = 0;          // Counts the deliveries to the end.
   std::vector<SentMessage> sent;
 };
+
+// The header of a message that announces `size` bytes of body.
+TBytes HeaderOf(TVxHandshakeType type, uint32_t size) {
+  return {HandshakeTypeCodes.at(ToUnderlying(type)), static_cast<uint8_t>(size >> 16),
+          static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)};
+}
 
 template <class Layer>
 class ScriptedLayer final : public Layer {
@@ -109,9 +118,23 @@ class ScriptedLayer final : public Layer {
           }
           send();
           break;
+        case Fault::kHeaderAlone:
+          SendHeader(type);
+          break;
         default:
           send();
       }
+    }
+  }
+
+  // The message's header, cut into `records` records, and none of its body.
+  void SendHeader(TVxHandshakeType type) {
+    const TBytes header = HeaderOf(type, script_.announced);
+    const size_t piece = (header.size() + script_.records - 1) / script_.records;
+    for (size_t start = 0; start < header.size(); start += piece) {
+      this->records_.SplitAndSend(
+          TVxContentType::ctHandshake,
+          ByteView(header).subspan(start, std::min(piece, header.size() - start)));
     }
   }
 
@@ -300,6 +323,7 @@ std::string Describe(const Scenario& scenario, TVxSSLConnectionEnd hostile, Faul
                                         "swap with next",
                                         "warnings before",
                                         "change_cipher_specs before",
+                                        "header alone",
                                         "bytewise"};
   return CaseName(scenario, hostile) +
          Format(", %s message %d (type %d, flight %d)", kFaults[static_cast<int>(fault)],
@@ -455,6 +479,77 @@ TEST_F(ScriptedPeer, AConnectionTakesAFewWarningsOrEmptyRecordsInARow) {
         Move(ends.bad, ends.victim);
         EXPECT_EQ(ends.victim.alert, adUnexpectedMessage) << name << ": " << ends.victim.error;
       }
+    }
+  }
+}
+
+// A peer may not make us hold more of one message than the longest that we take. A Certificate
+// that announces more is refused as soon as its header is in, whether it came in one record or two,
+// and from either end.
+TEST_F(ScriptedPeer, ACertificateTooLongIsRefusedByItsHeader) {
+  using enum TVxSSLConnectionEnd;
+  for (const Scenario& scenario : kScenarios) {
+    End good_client;
+    End good_server;
+    Connect(good_client, good_server, scenario, true, true);
+    ASSERT_EQ(good_client.error + good_server.error, "") << scenario.name;
+
+    for (const TVxSSLConnectionEnd hostile : {ceServer, ceClient}) {
+      const std::vector<SentMessage>& course =
+          (hostile == ceClient ? good_client : good_server).script.sent;
+      const auto certificate = std::ranges::find(course, htCertificate, &SentMessage::type);
+      ASSERT_NE(certificate, course.end()) << scenario.name;
+      for (const int records : {1, 2}) {
+        const std::string name = CaseName(scenario, hostile) + Format(", %d records", records);
+        Ends ends(hostile);
+        ends.bad.script.fault = Fault::kHeaderAlone;
+        ends.bad.script.target = static_cast<size_t>(certificate - course.begin());
+        ends.bad.script.records = records;
+        ends.bad.script.announced = kMaxReceivedHandshakeBodySize + 1;
+        ends.Connect(scenario);
+        EXPECT_EQ(ends.victim.alert, adIllegalParameter) << name << ": " << ends.victim.error;
+        EXPECT_FALSE(ends.victim.Established()) << name;
+      }
+    }
+  }
+}
+
+constexpr Scenario kEveryVersion[] = {
+    {"SSL 3.0", spSsl3, caRSA_AES_128_CBC_SHA, false},
+    {"TLS 1.0", spTls1, caECDHE_RSA_AES_128_CBC_SHA, false},
+    {"TLS 1.1", spTls11, caECDHE_RSA_AES_128_CBC_SHA, false},
+    {"TLS 1.2", spTls12, caECDHE_RSA_AES_128_GCM_SHA256, false},
+    {"TLS 1.3", spTls13, caAES_128_GCM_SHA256, false},
+};
+
+// Nor after the handshake, however slowly the header comes. Here the peer announces a message of
+// 16 MiB and sends it a byte a record, each after four warnings. Every handshake record starts the
+// count of warnings in a row anew, so only the length can stop it, and with the fourth byte it
+// does.
+TEST_F(ScriptedPeer, AMessageTooLongIsRefusedByItsHeaderAfterTheHandshake) {
+  using enum TVxSSLConnectionEnd;
+  const TBytes warning = {1, static_cast<uint8_t>(adUserCanceled)};
+  for (const Scenario& scenario : kEveryVersion) {
+    for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
+      const std::string name = CaseName(scenario, hostile);
+      Ends ends(hostile);
+      ends.Connect(scenario);
+      ASSERT_EQ(ends.client.error + ends.server.error, "") << name;
+      ASSERT_TRUE(ends.victim.Established()) << name;
+
+      // What the peer may send once the handshake is done: a key update, or a renegotiation.
+      TVxHandshakeType type = hostile == ceClient ? htClientHello : htHelloRequest;
+      if (scenario.protocol == spTls13) type = htKeyUpdate;
+      TBytes message = HeaderOf(type, 0xFFFFFF);
+      message.resize(64, 'a');
+      size_t sent = 0;
+      while (sent < message.size() && !ends.victim.Failed()) {
+        for (int i = 0; i < 4; ++i) ends.bad.force_record(TVxContentType::ctAlert, warning);
+        ends.bad.force_record(TVxContentType::ctHandshake, ByteView(message).subspan(sent++, 1));
+        Move(ends.bad, ends.victim);
+      }
+      EXPECT_EQ(ends.victim.alert, adIllegalParameter) << name << ": " << ends.victim.error;
+      EXPECT_EQ(sent, kHandshakeHeaderSize) << name;
     }
   }
 }
