@@ -213,18 +213,19 @@ std::string NssSuite(TVxSSLCipherAlgorithm suite) {
   return text;
 }
 
+// A database in `folder` that holds `leaf` and its key as "server".
+std::string NssDatabase(const TempDir& folder, const Identity& leaf) {
+  const std::string p12 = folder / "server.p12";
+  RunProgram({"openssl", "pkcs12", "-export", "-in", leaf.certificate, "-inkey", leaf.key, "-out",
+              p12, "-passout", "pass:", "-name", "server"});
+  RunProgram({"certutil", "-N", "-d", folder.Path(), "--empty-password"});
+  RunProgram({"pk12util", "-i", p12, "-d", folder.Path(), "-W", ""}, {}, Process::Stderr::kDiscard);
+  return folder.Path();
+}
+
 class WithNss : public WithOpenSsl {
  protected:
-  // A database that holds the leaf and its key as "server".
-  std::string Database() {
-    const std::string p12 = folder_ / "server.p12";
-    RunProgram({"openssl", "pkcs12", "-export", "-in", leaf_.certificate, "-inkey", leaf_.key,
-                "-out", p12, "-passout", "pass:", "-name", "server"});
-    RunProgram({"certutil", "-N", "-d", folder_.Path(), "--empty-password"});
-    RunProgram({"pk12util", "-i", p12, "-d", folder_.Path(), "-W", ""}, {},
-               Process::Stderr::kDiscard);
-    return folder_.Path();
-  }
+  std::string Database() { return NssDatabase(folder_, leaf_); }
 
   TempDir folder_;
 };
@@ -279,36 +280,74 @@ INSTANTIATE_TEST_SUITE_P(Table, WithNss, testing::ValuesIn(kNssCases), Name);
 namespace tazmir::test {
 namespace {
 
-// A hand-made ClientHello that announces `limit` as its record_size_limit, and what the server
-// answers: "handshake" and the message's type, or "alert", its level and its description.
-std::string FirstAnswerTo(int port, int limit, TVxSSLProtocol protocol) {
+// A hand-made ClientHello, and the records that carry it.
+struct HandMadeHello {
+  TVxSSLProtocol protocol = spTls12;
+  int record_size_limit = -1;  // None when negative.
+  int body_size = 0;           // When set, cipher suites of no meaning and padding fill it up.
+  int announced = -1;          // What the header says of the body, when not its true size.
+  int first_record = 0;        // When set, how much of the message goes in the first record.
+  int record_size = 16384;
+};
+
+// What the server answers to `hello`: "handshake" and the message's type, "alert", its level and
+// its description, or "nothing" when it is still silent after 10 s.
+std::string FirstAnswerTo(int port, const HandMadeHello& hello) {
   return RunPython(Format(R"(
 import os, socket, struct
 def vector(body): return struct.pack(">H", len(body)) + body
 def extension(kind, body): return struct.pack(">H", kind) + vector(body)
-tls13 = %d
+tls13, limit, body_size, announced, first_record, record_size = %d, %d, %d, %d, %d, %d
 extensions = (extension(0x000A, vector(struct.pack(">HH", 0x001D, 0x0017)))
               + extension(0x000B, b"\x01\x00")
-              + extension(0x000D, vector(struct.pack(">HHH", 0x0804, 0x0401, 0x0403)))
-              + extension(0x001C, struct.pack(">H", %d)))
+              + extension(0x000D, vector(struct.pack(">HHH", 0x0804, 0x0401, 0x0403))))
+if limit >= 0:
+    extensions += extension(0x001C, struct.pack(">H", limit))
 if tls13:
     extensions += extension(0x002B, b"\x02\x03\x04")
     extensions += extension(0x0033, vector(struct.pack(">HH", 0x001D, 32) + os.urandom(32)))
 suites = [0x1301] if tls13 else [0xC02B, 0xC02F, 0x009C]
-body = (b"\x03\x03" + os.urandom(32) + b"\x20" + os.urandom(32)
-        + vector(b"".join(struct.pack(">H", suite) for suite in suites)) + b"\x01\x00"
-        + vector(extensions))
-hello = b"\x01" + struct.pack(">I", len(body))[1:] + body
+def hello_body(fillers, padding):
+    padded = extensions + (extension(0x0015, bytes(padding)) if padding >= 0 else b"")
+    return (b"\x03\x03" + os.urandom(32) + b"\x20" + os.urandom(32)
+            + vector(b"".join(struct.pack(">H", suite) for suite in suites + fillers)) + b"\x01\x00"
+            + vector(padded))
+body = hello_body([], -1)
+if body_size:
+    # The extensions as full as they can be, and codes that name no suite (nor the fallback
+    # signal) for the rest.
+    padding = 0xFFFF - 4 - len(extensions)
+    rest = body_size - len(hello_body([], padding))
+    padding -= rest %% 2
+    codes = [code for code in range(0x2000, 0xC000) if code >> 8 != 0x56]
+    body = hello_body(codes[:(rest + 1) // 2], padding)
+    assert len(body) == body_size
+size = announced if announced >= 0 else len(body)
+message = b"\x01" + struct.pack(">I", size)[1:] + body
+cut = first_record or record_size
+pieces = [message[:cut]]
+pieces += [message[i:i + record_size] for i in range(cut, len(message), record_size)]
 with socket.create_connection(("127.0.0.1", %d)) as connection:
-    connection.sendall(b"\x16\x03\x01" + vector(hello))
-    header = connection.recv(5, socket.MSG_WAITALL)
-    start = connection.recv(2, socket.MSG_WAITALL)
-    if header[0] == 22:
+    try:
+        for piece in pieces:
+            connection.sendall(b"\x16\x03\x01" + vector(piece))
+    except OSError:
+        pass  # The server has answered before the end.
+    connection.settimeout(10)
+    try:
+        header = connection.recv(5, socket.MSG_WAITALL)
+        start = connection.recv(2, socket.MSG_WAITALL)
+    except TimeoutError:
+        header = start = None
+    if header is None:
+        print("nothing")
+    elif header[0] == 22:
         print("handshake", start[0])
     else:
         print("alert", *start)
 )",
-                          protocol == spTls13, limit, port));
+                          hello.protocol == spTls13, hello.record_size_limit, hello.body_size,
+                          hello.announced, hello.first_record, hello.record_size, port));
 }
 
 // RFC 8449: a limit above what the version's records hold only says that any record is welcome.
@@ -327,10 +366,52 @@ TEST(RecordSizeLimit, OurServerTakesAnyLimitFromSixtyFourOnAsGnuTlsDoes) {
                       port);
     for (const int limit : {64, 16384, 16385, 16386, 65535, 63, 0}) {
       const std::string expected = limit < 64 ? "alert 2 47\n" : "handshake 2\n";
-      EXPECT_EQ(FirstAnswerTo(port, limit, protocol), expected)
+      const HandMadeHello hello = {.protocol = protocol, .record_size_limit = limit};
+      EXPECT_EQ(FirstAnswerTo(port, hello), expected) << static_cast<int>(protocol) << " " << limit;
+      EXPECT_EQ(FirstAnswerTo(our_port, hello), expected)
           << static_cast<int>(protocol) << " " << limit;
-      EXPECT_EQ(FirstAnswerTo(our_port, limit, protocol), expected)
-          << static_cast<int>(protocol) << " " << limit;
+    }
+  }
+}
+
+// However a ClientHello comes, one that announces more than the longest that we take is refused as
+// soon as its header is in, and the longest passes, even in many records. NSS, whose bound it is,
+// answers the same.
+TEST(HandshakeMessageBound, OurServerRefusesATooLongClientHelloByItsHeaderAsNssDoes) {
+  if (!InOwnNetwork()) return;
+  constexpr int kLongest = static_cast<int>(kMaxReceivedHandshakeBodySize);
+  const struct {
+    const char* name;
+    HandMadeHello hello;
+    const char* answer;
+  } cases[] = {
+      {"one byte too long", {.announced = kLongest + 1}, "alert 2 47\n"},
+      {"one byte too long, its header in two records",
+       {.announced = kLongest + 1, .first_record = 2},
+       "alert 2 47\n"},
+      {"16 MiB", {.announced = 0xFFFFFF}, "alert 2 47\n"},
+      {"the longest, in records of 1000 bytes",
+       {.body_size = kLongest, .record_size = 1000},
+       "handshake 2\n"},
+  };
+  Pki pki;
+  const Identity root = pki.Root("Root");
+  const Identity leaf = pki.Leaf(root, "localhost", {.key = "RSA"});
+  const TempDir folder;
+  const int port = FreePort();
+  PeerServer nss({"selfserv", "-d", NssDatabase(folder, leaf), "-n", "server", "-p",
+                  std::to_string(port), "-V", "tls1.2:tls1.3"},
+                 port);
+  for (const TVxSSLProtocol protocol : {spTls12, spTls13}) {
+    EchoServer ours(leaf);
+    ours.Options().Protocols = {protocol};
+    const int our_port = ours.Start();
+    for (const auto& c : cases) {
+      const std::string name = Format("%s, TLS 1.%d", c.name, protocol == spTls13 ? 3 : 2);
+      HandMadeHello hello = c.hello;
+      hello.protocol = protocol;
+      EXPECT_EQ(FirstAnswerTo(port, hello), c.answer) << "NSS, " << name;
+      EXPECT_EQ(FirstAnswerTo(our_port, hello), c.answer) << name;
     }
   }
 }
