@@ -1,6 +1,7 @@
 // What our client makes of the certificates that OpenSSL's server shows it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "runtime/format.h"
@@ -26,8 +27,10 @@ class Verification : public testing::Test {
                        "-naccept",       "1",        "-quiet",  "-cert",
                        leaf.certificate, "-key",     leaf.key};
     if (!chain.empty()) command.insert(command.end(), {"-cert_chain", chain});
+    if (protocol_) command.push_back(OpenSslVersion(*protocol_));
     PeerServer server(command, port);
     Client client(port, {root});
+    if (protocol_) client->SetProtocols({*protocol_});
     client->SecurityOptions().ServerName = host;
     if (!crl.empty()) {
       client->SecurityOptions().DisableCRLValidation = false;
@@ -47,6 +50,7 @@ class Verification : public testing::Test {
 
   Pki pki_;
   Identity root_ = pki_.Root("Root");
+  std::optional<TVxSSLProtocol> protocol_;  // When set, the only version of both ends.
 };
 
 TEST_F(Verification, RefusesWhatWasNotIssuedForThisServer) {
@@ -79,6 +83,27 @@ TEST_F(Verification, AWildcardStandsForNoPartOfAnInternationalName) {
   EXPECT_TRUE(Accepts(root_, pki_.Leaf(root_, "x*.example.com"), {}, {}, "xy.example.com"));
   EXPECT_FALSE(
       Accepts(root_, pki_.Leaf(root_, "xn--*-abc.example.com"), {}, {}, "xn--x-abc.example.com"));
+}
+
+// A chain of some 100 KiB comes in many records, and is taken whole.
+TEST_F(Verification, AcceptsALongChain) {
+  // Each authority carries 24 KiB of an extension that nobody reads.
+  const std::string bulk = "1.2.3.4=ASN1:FORMAT:HEX,OCTETSTRING:" + std::string(48 * 1024, 'A');
+  Identity issuer = root_;
+  for (int i = 0; i < 4; ++i)
+    issuer = pki_.Authority(issuer, Format("Authority %d", i), {.extensions = {bulk}});
+  const Identity leaf = pki_.Leaf(issuer, "localhost");
+  size_t size = 0;
+  for (const TVxCertificatePtr& certificate :
+       TVxCertificate::FromBundle(ToBytes(ReadFile(leaf.chain))))
+    size += certificate->GetRawData().size();
+  ASSERT_GT(size, 96 * 1024);
+  ASSERT_LT(size, 104 * 1024);
+
+  for (const TVxSSLProtocol protocol : {TVxSSLProtocol::spTls12, TVxSSLProtocol::spTls13}) {
+    protocol_ = protocol;
+    EXPECT_TRUE(Accepts(root_, leaf, issuer.chain)) << static_cast<int>(protocol);
+  }
 }
 
 // Whether OpenSSL's own verifier, at security `level`, takes `leaf` up to `root`.
