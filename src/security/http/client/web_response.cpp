@@ -1,5 +1,7 @@
 #include "security/http/client/web_response.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "foundation/errors.h"
@@ -80,9 +82,14 @@ size_t TVxHttpWebResponse::Read(ByteSpan buffer) {
 }
 
 template <class Sink>
-void TVxHttpWebResponse::ReadBlocks(Sink sink) {
-  TBytes block(kBlockSize);
-  while (const size_t count = Read(block)) sink(ByteView(block).first(count));
+void TVxHttpWebResponse::ReadBlocks(Sink sink, size_t limit) {
+  TBytes block(std::min(kBlockSize, limit));
+  while (limit > 0) {
+    const size_t count = Read(ByteSpan(block).first(std::min(block.size(), limit)));
+    if (count == 0) return;
+    sink(ByteView(block).first(count));
+    limit -= count;
+  }
 }
 
 TBytes TVxHttpWebResponse::ReadAsBytes() {
@@ -91,9 +98,11 @@ TBytes TVxHttpWebResponse::ReadAsBytes() {
   return body;
 }
 
-std::string TVxHttpWebResponse::ReadAsString() {
+std::string TVxHttpWebResponse::ReadAsString() { return ReadAsString(SIZE_MAX); }
+
+std::string TVxHttpWebResponse::ReadAsString(size_t limit) {
   std::string body;
-  ReadBlocks([&body](ByteView block) { body += AsText(block); });
+  ReadBlocks([&body](ByteView block) { body += AsText(block); }, limit);
   return body;
 }
 

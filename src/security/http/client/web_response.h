@@ -77,6 +77,9 @@ class TVxHttpWebResponse {
   int64_t ReadToStream(TStream& stream);
   void SkipContent() { reader_.Skip(); }
 
+  // At most `limit` bytes of what is left, which may end inside a character. The rest stays unread.
+  [[nodiscard]] std::string ReadAsString(size_t limit);
+
   // After each read. Setting `cancel` makes the read raise OperationCanceledException.
   std::function<void(TVxHttpWebResponse&, int64_t total, int64_t position, bool& cancel)>
       OnReadProgress;
@@ -92,7 +95,7 @@ class TVxHttpWebResponse {
 
  private:
   template <class Sink>
-  void ReadBlocks(Sink sink);
+  void ReadBlocks(Sink sink, size_t limit = SIZE_MAX);
 
   const std::shared_ptr<TConnectionLease> lease_;
   const std::shared_ptr<TVxSecureConnection> connection_;  // Outlasts a read that Abort ends.
