@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "runtime/text.h"
+#include "runtime/utf.h"
 #include "security/base/error.h"
 #include "security/http/client/digest.h"
 #include "security/http/connection/pool_manager.h"
@@ -15,6 +16,10 @@ using enum TVxRequestMethod;
 
 constexpr int kSeeOther = 303;
 constexpr int kGatewayTimeout = 504;
+
+// What an exception keeps of an error's body. The caller never asked for that body, and a peer on
+// the path must not decide how much of it we hold.
+constexpr size_t kMaxErrorBodySize = size_t{1} << 20;
 
 TCRProxyType GetProxyProtocolKind(const TVxWebProxy& proxy, std::string_view protocol) {
   if (proxy.SocksVersion == TCRSocksVersion::svNoSocks) {
@@ -296,9 +301,16 @@ bool TRequestExecution::IsAllowed() const {
 
 void TRequestExecution::ReadErrorBody() {
   TVxHttpWebResponse& response = *attempt_.response;
-  if (response.StatusCode() >= 400 && (response.ContentLength() > 0 || response.IsChunked())) {
-    attempt_.error_body = response.ReadAsString();
+  if (response.StatusCode() < 400 || (response.ContentLength() <= 0 && !response.IsChunked())) {
+    return;
   }
+  // The byte past the bound tells whether the body goes on.
+  std::string body = response.ReadAsString(kMaxErrorBodySize + 1);
+  if (body.size() > kMaxErrorBodySize) {
+    request_.CloseConnection();  // The rest of the body is still on it.
+    body.resize(CutText(body, kMaxErrorBodySize).size());
+  }
+  attempt_.error_body = std::move(body);
 }
 
 void TRequestExecution::RaiseUnlessAllowed() {

@@ -3,22 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/errors.h"
+#include "runtime/file_descriptor.h"
 #include "runtime/format.h"
 #include "runtime/stream.h"
 #include "runtime/thread.h"
 #include "security/http/client/web_request.h"
 #include "security/http/connection/pool_manager.h"
 #include "security/transport/socket_exception.h"
+#include "support/files.h"
 #include "support/process.h"
 #include "support/raises.h"
 #include "support/tcp_peer.h"
@@ -466,6 +472,226 @@ c.recv(1)
   request.SetReadWriteTimeout(10);
   const std::string head = request.GetResponse()->ReadAsString();
   EXPECT_THAT(head, HasSubstr("GET /six HTTP/1.1\r\nHost: [::1]:" + port + "\r\n"));
+}
+
+}  // namespace
+}  // namespace tazmir
+
+namespace tazmir {
+namespace {
+
+constexpr size_t kMebibyte = size_t{1} << 20;
+
+// The status, the text and the body that a failed request raised with.
+struct TFailure {
+  int status = 0;
+  std::string message;
+  std::string body;
+};
+
+TFailure FailureOf(TVxHttpWebRequest& request) {
+  try {
+    const auto response = request.GetResponse();
+    ADD_FAILURE() << "passed with the status " << response->StatusCode();
+  } catch (const HttpException& error) {
+    return {error.StatusCode(), error.Message(), error.ServerMessage()};
+  }
+  return {};
+}
+
+TEST(ErrorBodies, AreKeptWholeUpToAMebibyteAndCutThereBetweenCharacters) {
+  const auto with_length = [](const std::string& body) {
+    return Format("HTTP/1.1 500 Oops\r\nContent-Length: %d\r\n\r\n", body.size()) + body;
+  };
+  const auto in_two_chunks = [](const std::string& body) {
+    const size_t half = body.size() / 2;
+    return Format(
+        "HTTP/1.1 500 Oops\r\nTransfer-Encoding: chunked\r\n\r\n%x\r\n%s\r\n%x\r\n%s\r\n0\r\n\r\n",
+        half, body.substr(0, half), body.size() - half, body.substr(half));
+  };
+  const std::string most(kMebibyte, 'a');
+  // A two-byte character that the bound would split.
+  const std::string across = std::string(kMebibyte - 1, 'a') + "\xC3\xA9" + "b";
+  struct Case {
+    std::string name;
+    std::string response;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"a mebibyte by length", with_length(most), most},
+      {"a mebibyte in chunks", in_two_chunks(most), most},
+      {"a byte more by length", with_length(most + "b"), most},
+      {"a byte more in chunks", in_two_chunks(most + "b"), most},
+      {"a character across the bound by length", with_length(across),
+       across.substr(0, kMebibyte - 1)},
+      {"a character across the bound in chunks", in_two_chunks(across),
+       across.substr(0, kMebibyte - 1)},
+      // Its end is the end of the connection, so it is not waited for.
+      {"until close", "HTTP/1.0 500 Oops\r\n\r\nbody", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScriptedPeer peer(Answer(c.response));
+    TVxHttpWebRequest request(Uri(peer));
+    request.SetReadWriteTimeout(5);
+    const TFailure failure = FailureOf(request);
+    EXPECT_EQ(failure.status, 500);
+    EXPECT_EQ(failure.message, "Oops");
+    EXPECT_TRUE(failure.body == c.kept) << failure.body.size() << " bytes kept";
+  }
+}
+
+// What a request that failed came to in a child process of its own, where the peak of memory grows
+// by what the request took and nothing else.
+struct TFailureInChild {
+  int status = 0;
+  size_t kept = 0;
+  bool kept_the_start = false;  // Whole copies of the block, and nothing else.
+  long peak_growth_kib = 0;
+};
+
+long PeakMemoryKib() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The child is forked before the peer's thread starts, so that no lock can be held in it by a
+// thread that it does not have. It learns the peer's port from a pipe, and starts no thread.
+TFailureInChild FailInChild(const ScriptedPeer::Script& script,
+                            const std::function<void(TVxHttpWebRequest&, uint16_t port)>& setup,
+                            std::string_view block) {
+  void* shared = ::mmap(nullptr, sizeof(TFailureInChild), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) throw std::runtime_error("no shared memory");
+  auto& outcome = *static_cast<TFailureInChild*>(shared);
+  outcome = {};
+  int ends[2];
+  if (::pipe(ends) != 0) throw std::runtime_error("no pipe");
+  TFileDescriptor reader(ends[0]);
+  TFileDescriptor writer(ends[1]);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    writer = TFileDescriptor();
+    uint16_t port = 0;
+    if (::read(reader.get(), &port, sizeof port) != sizeof port) ::_exit(1);
+    TVxHttpWebRequest request;
+    setup(request, port);
+    request.SetReadWriteTimeout(20);
+    const long before = PeakMemoryKib();
+    try {
+      (void)request.GetResponse();
+    } catch (const HttpException& error) {
+      const std::string& kept = error.ServerMessage();
+      outcome.status = error.StatusCode();
+      outcome.kept = kept.size();
+      outcome.kept_the_start = kept.size() % block.size() == 0;
+      for (size_t at = 0; at < kept.size(); at += block.size()) {
+        outcome.kept_the_start =
+            outcome.kept_the_start && kept.compare(at, block.size(), block) == 0;
+      }
+    } catch (...) {
+      outcome.status = -1;
+    }
+    outcome.peak_growth_kib = PeakMemoryKib() - before;
+    ::_exit(0);
+  }
+  reader = TFileDescriptor();
+  {
+    const ScriptedPeer peer(script);
+    const uint16_t port = peer.Port();
+    EXPECT_EQ(::write(writer.get(), &port, sizeof port), sizeof port);
+    int status = -1;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
+  }
+  const TFailureInChild result = outcome;
+  ::munmap(shared, sizeof(TFailureInChild));
+  return result;
+}
+
+TEST(ErrorBodies, OneOf64MebibytesCostsLittleMemory) {
+  constexpr size_t kBodySize = 64 * kMebibyte;
+  std::string block(65536, ' ');
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
+  const auto direct = [](TVxHttpWebRequest& request, uint16_t port) {
+    request.SetRequestUri(Format("http://127.0.0.1:%d/", port));
+  };
+  // What a body as long as the bound costs, the sanitizers' bookkeeping included.
+  const TFailureInChild kept_whole =
+      FailInChild(Answer(Format("HTTP/1.1 500 Oops\r\nContent-Length: %d\r\n\r\n%s", kMebibyte,
+                                test::Repeat(block, kMebibyte / block.size()))),
+                  direct, block);
+  ASSERT_EQ(kept_whole.kept, kMebibyte);
+
+  const std::string length = Format("Content-Length: %d\r\n", kBodySize);
+  const std::string chunked = "Transfer-Encoding: chunked\r\n";
+  struct Case {
+    std::string name;
+    std::string head;
+    bool chunks;
+    bool ends;  // An endless body comes until the server gives up, short of its end.
+    bool from_proxy;
+  };
+  const Case cases[] = {
+      {"by length", "HTTP/1.1 500 Oops\r\n" + length, false, true, false},
+      {"in chunks", "HTTP/1.1 500 Oops\r\n" + chunked, true, true, false},
+      {"endless by length", "HTTP/1.1 500 Oops\r\nContent-Length: 1000000000000000000\r\n", false,
+       false, false},
+      {"endless in chunks", "HTTP/1.1 500 Oops\r\n" + chunked, true, false, false},
+      {"from a proxy that refuses CONNECT",
+       "HTTP/1.1 407 Proxy Authentication Required\r\n" + length, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What the client leaves unread is dropped, fast, once it has closed.
+    const auto answer = [&](TcpStream& client) {
+      client.ReadUntil(kEndOfHead);
+      client.Write(c.head + "\r\n");
+      const std::string chunk = Format("%x\r\n%s\r\n", block.size(), block);
+      for (size_t sent = 0; sent < kBodySize; sent += block.size()) {
+        client.Write(c.chunks ? chunk : block);
+      }
+      if (c.chunks && c.ends) client.Write("0\r\n\r\n");
+    };
+    const auto through_proxy = [](TVxHttpWebRequest& request, uint16_t port) {
+      request.SetRequestUri("http://127.0.0.1:1/");
+      request.EditOptions().Proxy = {.Address = "127.0.0.1", .Port = port};
+    };
+    const TFailureInChild failure = c.from_proxy ? FailInChild(answer, through_proxy, block)
+                                                 : FailInChild(answer, direct, block);
+    EXPECT_EQ(failure.status, c.from_proxy ? 407 : 500);
+    EXPECT_EQ(failure.kept, kMebibyte);
+    EXPECT_TRUE(failure.kept_the_start);
+    EXPECT_LT(failure.peak_growth_kib, kept_whole.peak_growth_kib + kBodySize / 1024 / 8);
+  }
+}
+
+TEST(ErrorBodies, TheConnectionOfACutOneIsNotUsedAgain) {
+  TVxConnectionPoolManager::Clear();
+  std::string after_the_error;
+  std::string second_head;
+  ScriptedPeer peer(
+      {[&after_the_error](TcpStream& client) {
+         client.ReadUntil(kEndOfHead);
+         client.Write(Format("HTTP/1.1 500 Oops\r\nContent-Length: %d\r\n\r\n", 2 * kMebibyte));
+         client.Write(std::string(2 * kMebibyte, 'x'));
+         after_the_error = client.ReadUntil(kEndOfHead);  // Nothing, once the client has closed.
+       },
+       Record(second_head, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh")});
+  const auto request = [&peer] {
+    auto request = std::make_unique<TVxHttpWebRequest>(Uri(peer));
+    request->EditOptions().ConnectionGroupName = "cut error body";
+    request->SetReadWriteTimeout(5);
+    return request;
+  };
+  EXPECT_EQ(FailureOf(*request()).body.size(), kMebibyte);
+  EXPECT_EQ(request()->GetResponse()->ReadAsString(), "fresh");
+  peer.Join();
+  EXPECT_EQ(after_the_error, "");
+  EXPECT_THAT(second_head, HasSubstr("GET / HTTP/1.1\r\n"));
+  TVxConnectionPoolManager::Clear();
 }
 
 }  // namespace
