@@ -90,7 +90,9 @@ class TVxHttpWebRequest {
   // origin clears the credentials, the Authorization field, the cookies, Host and the TLS session.
   //
   // A status that is a failure raises HttpException, as does anything that goes wrong while one is
-  // being dealt with. Other errors pass as they are. The request can then be executed again.
+  // being dealt with. Other errors pass as they are. The request can then be executed again. The
+  // exception carries the body of the failure: whole up to 1 MiB, and otherwise cut there, between
+  // characters.
   [[nodiscard]] std::unique_ptr<TVxHttpWebResponse> GetResponse(
       TVxCancellationToken* token = nullptr);
 
