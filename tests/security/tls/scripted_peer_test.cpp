@@ -186,9 +186,26 @@ class ScriptedPeer : public testing::Test {
     Ends(const Ends&) = delete;
     Ends& operator=(const Ends&) = delete;
 
-    void Connect(const Scenario& scenario) {
+    // The handshake, with the hostile end following `script`.
+    void Connect(const Scenario& scenario, Script script = {}) {
+      bad.script = std::move(script);
       ScriptedPeer::Connect(client, server, scenario, hostile == TVxSSLConnectionEnd::ceClient,
                             hostile == TVxSSLConnectionEnd::ceServer);
+    }
+
+    // A handshake with no fault, for what the hostile end does once it is done. Gives what went
+    // wrong, or nothing.
+    [[nodiscard]] std::string Establish(const Scenario& scenario) {
+      Connect(scenario);
+      std::string errors = client.error + server.error;
+      if (errors.empty() && !victim.Established()) errors = "not established";
+      return errors;
+    }
+
+    // The end under test sent `alert` and took no connection.
+    void ExpectRefused(TVxAlertDescription alert, const std::string& name) const {
+      EXPECT_EQ(victim.alert, alert) << name << ": " << victim.error;
+      EXPECT_FALSE(victim.Established()) << name;
     }
 
     const TVxSSLConnectionEnd hostile;
@@ -198,6 +215,29 @@ class ScriptedPeer : public testing::Test {
     End& bad = hostile == TVxSSLConnectionEnd::ceClient ? client : server;
     End& victim = hostile == TVxSSLConnectionEnd::ceClient ? server : client;
   };
+
+  // What each end sent in a good handshake, both ends scripted, and what went wrong, if anything.
+  struct Courses {
+    std::string error;
+    std::vector<SentMessage> client;
+    std::vector<SentMessage> server;
+
+    [[nodiscard]] const std::vector<SentMessage>& Of(TVxSSLConnectionEnd end) const {
+      return end == TVxSSLConnectionEnd::ceClient ? client : server;
+    }
+  };
+
+  static Courses GoodCourses(const Scenario& scenario) {
+    End client;
+    End server;
+    Connect(client, server, scenario, true, true);
+    Courses courses{client.error + server.error, std::move(client.script.sent),
+                    std::move(server.script.sent)};
+    if (courses.error.empty() && !(client.Established() && server.Established())) {
+      courses.error = "not established";
+    }
+    return courses;
+  }
 
   struct Keys {
     TVxCertificateArray chain;
@@ -356,16 +396,11 @@ TEST_F(ScriptedPeer, AGoodHandshakeSurvivesOneBytePerRecord) {
 TEST_F(ScriptedPeer, ABrokenFlightFailsAndDeliversNothing) {
   using enum TVxSSLConnectionEnd;
   for (const Scenario& scenario : kScenarios) {
-    // The course of a good handshake, as each end sent it.
-    End good_client;
-    End good_server;
-    Connect(good_client, good_server, scenario, true, true);
-    ASSERT_EQ(good_client.error + good_server.error, "") << scenario.name;
-    ASSERT_TRUE(good_client.Established() && good_server.Established()) << scenario.name;
+    const Courses courses = GoodCourses(scenario);
+    ASSERT_EQ(courses.error, "") << scenario.name;
 
     for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
-      const std::vector<SentMessage>& course =
-          (hostile == ceClient ? good_client : good_server).script.sent;
+      const std::vector<SentMessage>& course = courses.Of(hostile);
       for (size_t place = 0; place < course.size(); ++place) {
         for (const Fault fault : {Fault::kDrop, Fault::kRepeat, Fault::kSwapWithNext}) {
           // A client that gets no request sends no certificate, which is a good handshake.
@@ -376,9 +411,7 @@ TEST_F(ScriptedPeer, ABrokenFlightFailsAndDeliversNothing) {
 
           const std::string name = Describe(scenario, hostile, fault, place, course[place]);
           Ends ends(hostile);
-          ends.bad.script.fault = fault;
-          ends.bad.script.target = place;
-          ends.Connect(scenario);
+          ends.Connect(scenario, {.fault = fault, .target = place});
           // Keys that changed early or late make the next record unreadable.
           EXPECT_THAT(ends.victim.alert,
                       testing::Optional(testing::AnyOf(adUnexpectedMessage, adBadRecordMac,
@@ -420,16 +453,12 @@ TEST_F(ScriptedPeer, AHandshakeTakesAFewRecordsOfNoWeightInARowAndNoMore) {
           const std::string name =
               CaseName(scenario, hostile) + Format(", %d %s", records, flood.name);
           Ends ends(hostile);
-          ends.bad.script.fault = flood.fault;
-          ends.bad.script.target = 1;
-          ends.bad.script.records = records;
-          ends.Connect(scenario);
+          ends.Connect(scenario, {.fault = flood.fault, .target = 1, .records = records});
           if (records == flood.passing) {
             EXPECT_EQ(ends.client.error + ends.server.error, "") << name;
             EXPECT_TRUE(ends.victim.Established()) << name;
           } else {
-            EXPECT_EQ(ends.victim.alert, adUnexpectedMessage) << name << ": " << ends.victim.error;
-            EXPECT_FALSE(ends.victim.Established()) << name;
+            ends.ExpectRefused(adUnexpectedMessage, name);
           }
         }
       }
@@ -461,9 +490,7 @@ TEST_F(ScriptedPeer, AConnectionTakesAFewWarningsOrEmptyRecordsInARow) {
       for (const auto& flood : floods) {
         const std::string name = CaseName(scenario, hostile) + ", " + flood.name;
         Ends ends(hostile);
-        ends.Connect(scenario);
-        ASSERT_EQ(ends.client.error + ends.server.error, "") << name;
-        ASSERT_TRUE(ends.victim.Established()) << name;
+        ASSERT_EQ(ends.Establish(scenario), "") << name;
         ends.victim.delivered.clear();
 
         const auto send = [&](int count) {
@@ -489,26 +516,21 @@ TEST_F(ScriptedPeer, AConnectionTakesAFewWarningsOrEmptyRecordsInARow) {
 TEST_F(ScriptedPeer, ACertificateTooLongIsRefusedByItsHeader) {
   using enum TVxSSLConnectionEnd;
   for (const Scenario& scenario : kScenarios) {
-    End good_client;
-    End good_server;
-    Connect(good_client, good_server, scenario, true, true);
-    ASSERT_EQ(good_client.error + good_server.error, "") << scenario.name;
+    const Courses courses = GoodCourses(scenario);
+    ASSERT_EQ(courses.error, "") << scenario.name;
 
     for (const TVxSSLConnectionEnd hostile : {ceServer, ceClient}) {
-      const std::vector<SentMessage>& course =
-          (hostile == ceClient ? good_client : good_server).script.sent;
+      const std::vector<SentMessage>& course = courses.Of(hostile);
       const auto certificate = std::ranges::find(course, htCertificate, &SentMessage::type);
       ASSERT_NE(certificate, course.end()) << scenario.name;
       for (const int records : {1, 2}) {
         const std::string name = CaseName(scenario, hostile) + Format(", %d records", records);
         Ends ends(hostile);
-        ends.bad.script.fault = Fault::kHeaderAlone;
-        ends.bad.script.target = static_cast<size_t>(certificate - course.begin());
-        ends.bad.script.records = records;
-        ends.bad.script.announced = kMaxReceivedHandshakeBodySize + 1;
-        ends.Connect(scenario);
-        EXPECT_EQ(ends.victim.alert, adIllegalParameter) << name << ": " << ends.victim.error;
-        EXPECT_FALSE(ends.victim.Established()) << name;
+        ends.Connect(scenario, {.fault = Fault::kHeaderAlone,
+                                .target = static_cast<size_t>(certificate - course.begin()),
+                                .records = records,
+                                .announced = kMaxReceivedHandshakeBodySize + 1});
+        ends.ExpectRefused(adIllegalParameter, name);
       }
     }
   }
@@ -533,9 +555,7 @@ TEST_F(ScriptedPeer, AMessageTooLongIsRefusedByItsHeaderAfterTheHandshake) {
     for (const TVxSSLConnectionEnd hostile : {ceClient, ceServer}) {
       const std::string name = CaseName(scenario, hostile);
       Ends ends(hostile);
-      ends.Connect(scenario);
-      ASSERT_EQ(ends.client.error + ends.server.error, "") << name;
-      ASSERT_TRUE(ends.victim.Established()) << name;
+      ASSERT_EQ(ends.Establish(scenario), "") << name;
 
       // What the peer may send once the handshake is done: a key update, or a renegotiation.
       TVxHandshakeType type = hostile == ceClient ? htClientHello : htHelloRequest;

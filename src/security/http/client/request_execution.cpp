@@ -306,10 +306,7 @@ void TRequestExecution::ReadErrorBody() {
   }
   // The byte past the bound tells whether the body goes on.
   std::string body = response.ReadAsString(kMaxErrorBodySize + 1);
-  if (body.size() > kMaxErrorBodySize) {
-    request_.CloseConnection();  // The rest of the body is still on it.
-    body.resize(CutText(body, kMaxErrorBodySize).size());
-  }
+  if (body.size() > kMaxErrorBodySize) body.resize(CutText(body, kMaxErrorBodySize).size());
   attempt_.error_body = std::move(body);
 }
 

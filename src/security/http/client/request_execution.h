@@ -49,6 +49,8 @@ class TRequestExecution {
   void ForgetOrigin();
 
   [[nodiscard]] bool IsAllowed() const;
+  // Keeps the first MiB of a failure's body for the exception, and may leave the rest
+  // unread: the caller closes the connection next.
   void ReadErrorBody();
   void RaiseUnlessAllowed();
   [[noreturn]] void Fail(const std::exception& error);
